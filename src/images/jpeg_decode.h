@@ -1,0 +1,27 @@
+// Decoding of the embedded JPEG pictures into 24-bit RGB through libjpeg-turbo.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace drellion {
+
+// A decoded picture: RGB bytes, rows top first, no padding.
+struct RgbPicture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Pixels;
+};
+
+// Raised for bytes that are not a decodable JPEG; the message says what the decoder found.
+class JpegError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Decodes a whole JPEG file held in memory; a truncated or malformed file raises JpegError.
+RgbPicture DecodeJpeg(std::span<const std::uint8_t> bytes);
+
+}  // namespace drellion

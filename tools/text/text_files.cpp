@@ -1,0 +1,94 @@
+// Writes settings.txt and text.txt: INI text, CR LF line ends, "=" signs in fixed columns.
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/image_writers.h"
+#include "generators.h"
+
+namespace gen {
+namespace {
+
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
+// `key` padded with spaces so that the "=" that follows stands in 1-based column `column`.
+std::string PadTo(const std::string& key, std::size_t column) {
+    if (key.size() + 1 > column) throw std::logic_error("key too long for its column: " + key);
+    return key + std::string(column - 1 - key.size(), ' ');
+}
+
+// A caption key: the component's name padded to 22 characters, then ".Caption".
+std::string CaptionKey(const std::string& component) {
+    return PadTo(component, 23) + ".Caption";
+}
+
+// Writes the text with every line ended by CR LF.
+void WriteCrLf(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    EnsureParentFolder(path);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) out << line << "\r\n";
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// The lines of one text.txt section, "=" in column 33 and the value after "= ".
+void AppendSection(std::vector<std::string>& lines, const std::string& section, const KeyValues& keys) {
+    lines.push_back("[" + section + "]");
+    for (const auto& [key, value] : keys) lines.push_back(PadTo(key, 33) + "= " + value);
+}
+
+}  // namespace
+
+void GenerateTextFiles(const std::filesystem::path& resources, const std::string& homeUrl) {
+    const KeyValues defaults = {
+        {"DEFAULT_PARAMS_TrackBar_Volume", "55"},  {"DEFAULT_PARAMS_TrackBar_Gamma", "100"},
+        {"DEFAULT_PARAMS_CheckBox_Music", "1"},    {"DEFAULT_PARAMS_CheckBox_FPS", "0"},
+        {"DEFAULT_PARAMS_CheckBox_Mouse", "0"},    {"DEFAULT_PARAMS_CheckBox_ShowTime", "1"},
+        {"DEFAULT_PARAMS_RadioButton_12", "1"},    {"DEFAULT_PARAMS_RadioButton_24", "0"},
+    };
+    std::vector<std::string> settings = {"[Settings_DEFAULT_PARAMS_URL_Section]"};
+    for (const auto& [key, value] : defaults) settings.push_back(PadTo(key, 35) + "=  " + value);
+    settings.push_back("");
+    settings.push_back(";URL's");
+    settings.push_back("main_web_site_url = " + homeUrl);
+    WriteCrLf(resources / "text" / "settings.txt", settings);
+
+    std::vector<std::string> text;
+    AppendSection(text, "GLOBAL_PARAMS", {{"SCR_NAME", "Drellion 3D Screensaver"}});
+    text.push_back("");
+    AppendSection(text, "Adjustment_Form_Section_TITLES",
+                  {
+                      {CaptionKey("Adjustment_Form"), "Drellion 3D Screensaver Configuration"},
+                      {CaptionKey("GroupBox_Sound"), "Sound Control"},
+                      {CaptionKey("GroupBox_Graphics"), "Graphics"},
+                      {CaptionKey("GroupBox_Products"), "Products"},
+                      {CaptionKey("GroupBox_Misc"), "Misc Options"},
+                      {CaptionKey("CheckBox_Music"), "Enable Music"},
+                      {CaptionKey("CheckBox_FPS"), "Show FPS"},
+                      {CaptionKey("CheckBox_Mouse"), "Exit on Mouse Move"},
+                      {CaptionKey("CheckBox_ShowTime"), "Show Time"},
+                      {CaptionKey("RadioButton_12"), "12h format"},
+                      {CaptionKey("RadioButton_24"), "24h format"},
+                      {CaptionKey("Button_Restore"), "Restore Defaults"},
+                      {CaptionKey("Button_Visit"), "Visit..."},
+                      {CaptionKey("Button_About"), "About..."},
+                      {CaptionKey("Button_OK"), "OK"},
+                      {CaptionKey("Button_Cancel"), "Cancel"},
+                      {CaptionKey("Label_Master"), "Volume"},
+                      {CaptionKey("Label_Gam"), "Gamma Control:"},
+                      {CaptionKey("Label_Products"), "Visit our official web-site for more great 3D screensavers"},
+                  });
+    text.push_back("");
+    AppendSection(text, "Bout_Form_Section_TITLES",
+                  {
+                      {CaptionKey("About_Form"), "About"},
+                      {CaptionKey("Label_Bout_1"), "Programming and design: the Drellion team"},
+                      {CaptionKey("Label_Bout_2"), "Music: synthesised by the Drellion generator"},
+                      {CaptionKey("Label_Bout_3"), "Developed by Drellion"},
+                      {CaptionKey("Button_Bout_OK"), "OK"},
+                  });
+    WriteCrLf(resources / "text" / "text.txt", text);
+}
+
+}  // namespace gen
