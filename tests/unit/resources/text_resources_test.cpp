@@ -4,6 +4,7 @@
 #include <string>
 
 #include "resources/find_resource.h"
+#include "settings/ini_file.h"
 
 namespace drellion {
 namespace {
@@ -76,6 +77,17 @@ TEST(TextResources, TextTxtHasItsExactLayout) {
         "Label_Bout_3          .Caption  = Developed by Drellion\n"
         "Button_Bout_OK        .Caption  = OK\n");
     EXPECT_EQ(ResourceText("Text_txt"), expected);
+}
+
+TEST(TextResources, TheReaderFindsTheValuesTheSaverAsksFor) {
+    const std::string settings = ResourceText("SETTINGS_TXT");
+    const std::string text = ResourceText("TEXT_TXT");
+    EXPECT_EQ(FindIniValue(text, "GLOBAL_PARAMS", "SCR_NAME"), "Drellion 3D Screensaver");
+    EXPECT_EQ(FindIniValue(text, "bout_form_section_titles", "BUTTON_BOUT_OK        .CAPTION"), "OK");
+    EXPECT_EQ(FindIniValue(settings, "Settings_DEFAULT_PARAMS_URL_Section", "main_web_site_url"), DRELLION_HOME_URL);
+    EXPECT_EQ(ParseIniInteger(*FindIniValue(settings, "Settings_DEFAULT_PARAMS_URL_Section",
+                                            "DEFAULT_PARAMS_TrackBar_Volume")),
+              55);
 }
 
 }  // namespace
