@@ -1,0 +1,48 @@
+// LoadSettings for the show: defaults from settings.txt behind the user's own values.
+#include "settings/saver_settings.h"
+
+#include "settings/ini_file.h"
+#include "settings/settings_table.h"
+
+namespace drellion {
+namespace {
+
+// The table row of one setting.
+const SettingDefinition& Definition(SettingId id) {
+    return SettingsTable()[static_cast<std::size_t>(id)];
+}
+
+}  // namespace
+
+double GammaExponentFor(int gamma) {
+    return gamma > 100 ? gamma / 500.0 : gamma / 10.0;
+}
+
+SaverSettings LoadSettings(const SettingsFiles& files, const std::function<void(int)>& setVolume) {
+    const SettingValues defaults = ReadDefaultSettings(files.SettingsTxt);
+    const IniFile user(files.UserSettings);
+    // A flag of the user file, falling back to its default.
+    const auto flag = [&](SettingId id) {
+        return user.ReadBool(UserSettingsSection, UserKey(Definition(id)), ValueOf(defaults, id) != 0);
+    };
+    // An integer of the user file, falling back to its default; taken as read, unclamped.
+    const auto integer = [&](SettingId id) {
+        return user.ReadInteger(UserSettingsSection, UserKey(Definition(id)), ValueOf(defaults, id));
+    };
+
+    SaverSettings settings;
+    settings.MusicEnabled = flag(SettingId::Music);
+    settings.ShowFps = flag(SettingId::Fps);
+    if (flag(SettingId::ShowTime)) {
+        settings.Clock12h = flag(SettingId::Clock12);
+        settings.Clock24h = flag(SettingId::Clock24);
+    }
+    settings.ExitOnMouseMove = flag(SettingId::Mouse);
+    if (settings.MusicEnabled && setVolume) setVolume(integer(SettingId::Volume));
+    const int gamma = integer(SettingId::Gamma);
+    settings.GammaChanged = gamma != 100;
+    settings.GammaExponent = GammaExponentFor(gamma);
+    return settings;
+}
+
+}  // namespace drellion

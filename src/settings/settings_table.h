@@ -1,0 +1,57 @@
+// The eight stored settings, declared once: keys, kinds, defaults and ranges.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace drellion {
+
+// Section of the user settings file.
+inline constexpr const char* UserSettingsSection = "Adjustment_Form_Section";
+// Section of settings.txt holding the defaults and the home-page address.
+inline constexpr const char* DefaultsSection = "Settings_DEFAULT_PARAMS_URL_Section";
+// Name of the user settings file in the data folder.
+inline constexpr const char* UserSettingsFileName = "Hollowvane-2007.set";
+
+// The stored settings, in the order they are read and written.
+enum class SettingId { Volume, Gamma, Music, Fps, Mouse, ShowTime, Clock12, Clock24 };
+
+// A track-bar position or a check-box / radio-button state.
+enum class SettingKind { Position, Checked };
+
+// Everything the store and the dialog know about one setting.
+struct SettingDefinition {
+    SettingId Id;
+    const char* Control;     // the dialog control that shows it
+    SettingKind Kind;
+    const char* DefaultKey;  // its key in settings.txt
+    int BuiltInDefault;      // used when settings.txt lacks the key
+    int Min, Max;            // the control's range (0..1 for flags)
+};
+
+inline constexpr int SettingCount = 8;
+
+// The table of the eight settings, in their fixed order.
+const std::array<SettingDefinition, SettingCount>& SettingsTable();
+
+// The key in the user file: the control's name padded to 18 characters, then ".Position"
+// for track bars or ".Checked" for check boxes and radio buttons.
+std::string UserKey(const SettingDefinition& setting);
+
+// One value per setting, indexed by SettingId.
+using SettingValues = std::array<int, SettingCount>;
+
+// The value of one setting.
+inline int& ValueOf(SettingValues& values, SettingId id) {
+    return values[static_cast<std::size_t>(id)];
+}
+inline int ValueOf(const SettingValues& values, SettingId id) {
+    return values[static_cast<std::size_t>(id)];
+}
+
+// The defaults: each key of settings.txt, or the built-in default when the file, the key or
+// a number is missing (flags read as 0 or 1).
+SettingValues ReadDefaultSettings(const std::filesystem::path& settingsTxt);
+
+}  // namespace drellion
