@@ -6,14 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-namespace drellion {
+#include "images/rgb_picture.h"
 
-// A decoded picture: RGB bytes, rows top first, no padding.
-struct RgbPicture {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint8_t> Pixels;
-};
+namespace drellion {
 
 // Raised for bytes that are not a decodable JPEG; the message says what the decoder found.
 class JpegError : public std::runtime_error {
