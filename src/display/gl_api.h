@@ -1,0 +1,15 @@
+// OpenGL 1.1 and GLU for the core's drawing (no window-system header comes with them).
+#pragma once
+
+#if defined(_WIN32) && !defined(APIENTRY)
+#define APIENTRY __stdcall
+#endif
+#if defined(_WIN32) && !defined(WINGDIAPI)
+#define WINGDIAPI __declspec(dllimport)
+#endif
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif

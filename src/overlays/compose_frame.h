@@ -1,0 +1,33 @@
+// One complete frame: clear, the tunnel, then the FPS counter and the clock on top.
+#pragma once
+
+#include "overlays/overlay_placement.h"
+#include "settings/saver_settings.h"
+#include "tunnel/tunnel_geometry.h"
+#include "tunnel/tunnel_state.h"
+
+namespace drellion {
+
+// A wall-clock time of day.
+struct TimeOfDay {
+    int Hour = 0, Minute = 0, Second = 0;
+};
+
+// The local time of day now.
+TimeOfDay LocalTimeOfDay();
+
+// What a frame draws from.
+struct FrameInputs {
+    const TunnelState& Tunnel;
+    TunnelGrid& Grid;
+    TextureName FontTexture;
+    const SaverSettings& Settings;
+    const OverlayPlacement& Overlays;
+    int FPS_Value;
+    TimeOfDay Time;
+};
+
+// Draws one frame into the current GL context's back buffer.
+void ComposeFrame(const FrameInputs& frame);
+
+}  // namespace drellion
