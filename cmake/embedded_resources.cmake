@@ -28,14 +28,15 @@ endfunction()
 # Writes settings.txt with the configured home-page address into the build tree and
 # returns its path; the committed file carries the default address.
 function(drellion_configure_settings_txt source out_path)
-    if(DRELLION_HOME_URL MATCHES "[\r\n]" OR NOT DRELLION_HOME_URL MATCHES "^https?://")
-        message(FATAL_ERROR "DRELLION_HOME_URL must be one http or https address")
+    if(NOT DRELLION_HOME_URL MATCHES "^https?://[^ \t\r\n\"@]+$")
+        message(FATAL_ERROR "DRELLION_HOME_URL must be one http or https address without blanks, quotes or @")
     endif()
     file(READ "${source}" content)
     string(REGEX REPLACE "main_web_site_url = [^\r\n]*" "main_web_site_url = ${DRELLION_HOME_URL}"
            content "${content}")
     set(target_path "${CMAKE_BINARY_DIR}/resources/text/settings.txt")
-    drellion_write_if_changed("${target_path}" "${content}")
+    # CMake strings lose the CRs of the file; the file is CR LF throughout, so write it so.
+    file(CONFIGURE OUTPUT "${target_path}" CONTENT "${content}" @ONLY NEWLINE_STYLE CRLF)
     set(${out_path} "${target_path}" PARENT_SCOPE)
 endfunction()
 
