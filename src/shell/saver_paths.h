@@ -1,0 +1,27 @@
+// Where the saver keeps its files: the per-user data folder and the files in it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace drellion {
+
+// The data folder and the files the saver reads and writes there.
+struct SaverPaths {
+    std::filesystem::path DataDir;
+    std::filesystem::path UserSettingsPath;  // the user's settings
+    std::filesystem::path SettingsTxtPath;   // extracted defaults and home-page address
+    std::filesystem::path TextTxtPath;       // extracted display name and captions
+    std::filesystem::path TrackPath;         // the music written out for the show
+
+    // The paths of the files inside `dataDir`.
+    static SaverPaths In(const std::filesystem::path& dataDir);
+};
+
+// The texts read once at start-up from the extracted files (empty when missing).
+struct TextValues {
+    std::string SaverName;
+    std::string WebSiteUrl;
+};
+
+}  // namespace drellion
