@@ -1,0 +1,110 @@
+// Parsing of the hack command line and the settings it overrides.
+#include "shell/hack_arguments.h"
+
+#include <charconv>
+#include <map>
+
+namespace drellion {
+namespace {
+
+// A window id in decimal or "0x" hex; nothing for other text.
+std::optional<std::uint64_t> ParseWindowId(std::string text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text = text.substr(2);
+    }
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// An integer option's value within its range.
+int ParseRanged(const std::string& option, const std::string& text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        throw HackArgumentError(option + " wants a number from " + std::to_string(low) + " to " +
+                                std::to_string(high) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+// Strips one leading "-" of a "--option", so both spellings read alike.
+std::string Normalised(const std::string& argument) {
+    return argument.rfind("--", 0) == 0 ? argument.substr(1) : argument;
+}
+
+}  // namespace
+
+std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& arguments,
+                                                const char* xscreensaverWindow) {
+    if (arguments.empty()) return std::nullopt;
+    const std::string first = Normalised(arguments[0]);
+    HackArguments hack;
+    std::size_t next = 1;
+    if (first == "-root") {
+        if (xscreensaverWindow && *xscreensaverWindow) {
+            const auto id = ParseWindowId(xscreensaverWindow);
+            if (!id) throw HackArgumentError(std::string("XSCREENSAVER_WINDOW is no window id: '") + xscreensaverWindow + "'");
+            hack.Window = *id;
+        } else {
+            hack.RootWindow = true;
+        }
+    } else if (first == "-window-id") {
+        if (arguments.size() < 2) throw HackArgumentError("--window-id wants a window id");
+        const auto id = ParseWindowId(arguments[1]);
+        if (!id || *id == 0) throw HackArgumentError("--window-id wants a window id, not '" + arguments[1] + "'");
+        hack.Window = *id;
+        next = 2;
+    } else {
+        return std::nullopt;
+    }
+    const std::map<std::string, std::pair<std::optional<bool> SettingsOverrides::*, bool>> flags = {
+        {"-music", {&SettingsOverrides::Music, true}},          {"-no-music", {&SettingsOverrides::Music, false}},
+        {"-fps", {&SettingsOverrides::ShowFps, true}},          {"-no-fps", {&SettingsOverrides::ShowFps, false}},
+        {"-mouse-exit", {&SettingsOverrides::MouseExit, true}}, {"-no-mouse-exit", {&SettingsOverrides::MouseExit, false}},
+        {"-clock", {&SettingsOverrides::Clock, true}},          {"-no-clock", {&SettingsOverrides::Clock, false}},
+        {"-clock-24h", {&SettingsOverrides::Clock24h, true}},   {"-clock-12h", {&SettingsOverrides::Clock24h, false}},
+    };
+    for (std::size_t i = next; i < arguments.size(); ++i) {
+        const std::string option = Normalised(arguments[i]);
+        if (const auto flag = flags.find(option); flag != flags.end()) {
+            hack.Overrides.*(flag->second.first) = flag->second.second;
+        } else if ((option == "-volume" || option == "-gamma") && i + 1 < arguments.size()) {
+            if (option == "-volume") {
+                hack.Overrides.Volume = ParseRanged("--volume", arguments[++i], 0, 100);
+            } else {
+                hack.Overrides.Gamma = ParseRanged("--gamma", arguments[++i], 30, 150);
+            }
+        } else {
+            throw HackArgumentError("unknown option '" + arguments[i] + "'");
+        }
+    }
+    return hack;
+}
+
+void SetGamma(SaverSettings& settings, int gamma) {
+    settings.GammaChanged = gamma != 100;
+    settings.GammaExponent = GammaExponentFor(gamma);
+}
+
+SaverSettings ApplyOverrides(SaverSettings settings, const SettingsOverrides& overrides) {
+    if (overrides.Music) settings.MusicEnabled = *overrides.Music;
+    if (overrides.ShowFps) settings.ShowFps = *overrides.ShowFps;
+    if (overrides.MouseExit) settings.ExitOnMouseMove = *overrides.MouseExit;
+    if (overrides.Gamma) SetGamma(settings, *overrides.Gamma);
+    const bool clockOn = overrides.Clock.value_or(settings.Clock12h || settings.Clock24h);
+    if (!clockOn) {
+        settings.Clock12h = settings.Clock24h = false;
+    } else if (overrides.Clock24h) {
+        settings.Clock24h = *overrides.Clock24h;
+        settings.Clock12h = !*overrides.Clock24h;
+    } else if (!settings.Clock12h && !settings.Clock24h) {
+        settings.Clock12h = true;  // clock turned on here, stored format unknown: 12-hour
+    }
+    return settings;
+}
+
+}  // namespace drellion

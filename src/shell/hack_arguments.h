@@ -1,0 +1,52 @@
+// The command line of a hack run by XScreenSaver (and similar lockers): "--root" or
+// "--window-id ID", then optional settings that override the stored ones for that run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "settings/saver_settings.h"
+
+namespace drellion {
+
+// Settings given on the command line; unset ones keep the stored value.
+struct SettingsOverrides {
+    std::optional<int> Volume;      // --volume N (0 … 100)
+    std::optional<int> Gamma;       // --gamma N (30 … 150)
+    std::optional<bool> Music;      // --music / --no-music
+    std::optional<bool> ShowFps;    // --fps / --no-fps
+    std::optional<bool> MouseExit;  // --mouse-exit / --no-mouse-exit
+    std::optional<bool> Clock;      // --clock / --no-clock
+    std::optional<bool> Clock24h;   // --clock-24h / --clock-12h
+};
+
+// Where a hack draws and what it overrides.
+struct HackArguments {
+    std::uint64_t Window = 0;  // the window to draw into
+    bool RootWindow = false;   // no XSCREENSAVER_WINDOW: the root window itself
+    SettingsOverrides Overrides;
+};
+
+// Raised for a hack command line that cannot be understood; the message says why.
+class HackArgumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The hack arguments when the first argument is "-root"/"--root" (window from
+// `xscreensaverWindow`, hex or decimal, else the root window) or "-window-id"/"--window-id"
+// with an id (decimal or 0x hex); nothing for any other command line.
+std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& arguments,
+                                                const char* xscreensaverWindow);
+
+// Applies the overrides (all but the volume, which goes to the audio output) to settings
+// loaded from the files.
+SaverSettings ApplyOverrides(SaverSettings settings, const SettingsOverrides& overrides);
+
+// The gamma exponent for a gamma setting, and whether it changes the ramp at all.
+void SetGamma(SaverSettings& settings, int gamma);
+
+}  // namespace drellion

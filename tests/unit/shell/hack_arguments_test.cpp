@@ -1,0 +1,71 @@
+// The hack command line: where to draw, and the settings it overrides for the run.
+#include "shell/hack_arguments.h"
+
+#include <gtest/gtest.h>
+
+namespace drellion {
+namespace {
+
+TEST(HackArguments, RootAndWindowIdForms) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        const char* Environment;
+        std::uint64_t Window;
+        bool Root;
+    };
+    const Case cases[] = {
+        {{"-root"}, nullptr, 0, true},
+        {{"--root"}, "", 0, true},
+        {{"--root"}, "0x2a00003", 0x2a00003, false},
+        {{"-root"}, "12345", 12345, false},
+        {{"-window-id", "777"}, nullptr, 777, false},
+        {{"--window-id", "0X1f"}, "99", 0x1f, false},
+    };
+    for (const Case& c : cases) {
+        const auto hack = ParseHackArguments(c.Arguments, c.Environment);
+        ASSERT_TRUE(hack) << c.Arguments[0];
+        EXPECT_EQ(hack->Window, c.Window) << c.Arguments[0];
+        EXPECT_EQ(hack->RootWindow, c.Root) << c.Arguments[0];
+    }
+    for (const std::vector<std::string>& other : {std::vector<std::string>{}, {"/s"}, {"/p", "12"}, {"root"}, {"-s"}}) {
+        EXPECT_FALSE(ParseHackArguments(other, "5")) << (other.empty() ? "none" : other[0]);
+    }
+}
+
+TEST(HackArguments, BadFormsAreClearErrors) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--window-id"}, {"--window-id", "0"}, {"--window-id", "zz"}, {"--root", "--bogus"},
+        {"--root", "--volume"}, {"--root", "--volume", "101"}, {"--root", "--gamma", "29"}, {"--root", "--gamma", "1e2"},
+    };
+    for (const auto& arguments : bad) EXPECT_THROW(ParseHackArguments(arguments, nullptr), HackArgumentError) << arguments.back();
+    EXPECT_THROW(ParseHackArguments({"--root"}, "0xnope"), HackArgumentError);
+}
+
+TEST(HackArguments, OverridesReplaceTheStoredSettings) {
+    const auto hack = ParseHackArguments({"--root", "--no-music", "--fps", "--mouse-exit", "--gamma", "150",
+                                          "--clock-24h", "--volume", "80"},
+                                         nullptr);
+    ASSERT_TRUE(hack);
+    EXPECT_EQ(hack->Overrides.Volume, 80);
+    SaverSettings stored;
+    stored.Clock12h = true;
+    const SaverSettings run = ApplyOverrides(stored, hack->Overrides);
+    EXPECT_FALSE(run.MusicEnabled);
+    EXPECT_TRUE(run.ShowFps);
+    EXPECT_TRUE(run.ExitOnMouseMove);
+    EXPECT_TRUE(run.GammaChanged);
+    EXPECT_DOUBLE_EQ(run.GammaExponent, 0.3);
+    EXPECT_FALSE(run.Clock12h);
+    EXPECT_TRUE(run.Clock24h);
+
+    const SaverSettings noClock = ApplyOverrides(stored, ParseHackArguments({"-root", "-no-clock"}, nullptr)->Overrides);
+    EXPECT_FALSE(noClock.Clock12h || noClock.Clock24h);
+    const SaverSettings clockOn = ApplyOverrides(SaverSettings{}, ParseHackArguments({"-root", "-clock"}, nullptr)->Overrides);
+    EXPECT_TRUE(clockOn.Clock12h);
+    const SaverSettings untouched = ApplyOverrides(stored, HackArguments{}.Overrides);
+    EXPECT_TRUE(untouched.Clock12h);
+    EXPECT_TRUE(untouched.MusicEnabled);
+}
+
+}  // namespace
+}  // namespace drellion
