@@ -18,6 +18,13 @@ double GammaExponentFor(int gamma) {
     return gamma > 100 ? gamma / 500.0 : gamma / 10.0;
 }
 
+int ReadVolumeSetting(const SettingsFiles& files) {
+    const SettingValues defaults = ReadDefaultSettings(files.SettingsTxt);
+    const IniFile user(files.UserSettings);
+    return user.ReadInteger(UserSettingsSection, UserKey(Definition(SettingId::Volume)),
+                            ValueOf(defaults, SettingId::Volume));
+}
+
 SaverSettings LoadSettings(const SettingsFiles& files, const std::function<void(int)>& setVolume) {
     const SettingValues defaults = ReadDefaultSettings(files.SettingsTxt);
     const IniFile user(files.UserSettings);

@@ -28,6 +28,9 @@ struct SettingsFiles {
 // volume key is not read at all.
 SaverSettings LoadSettings(const SettingsFiles& files, const std::function<void(int)>& setVolume);
 
+// The stored volume: the user file's value, else the default of settings.txt.
+int ReadVolumeSetting(const SettingsFiles& files);
+
 // The exponent of the gamma ramp for setting G: G / 500 above 100, G / 10 otherwise.
 double GammaExponentFor(int gamma);
 

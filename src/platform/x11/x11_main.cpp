@@ -1,11 +1,21 @@
-// Entry point of the Linux saver. Until the show lands it lists the embedded resources.
+// Entry point of the Linux saver: the hack contract of screen lockers first, then the
+// screen-saver command line.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
 
+#include "platform/x11/x11_saver_platform.h"
+#include "platform/x11/x11_signals.h"
 #include "resources/embedded_resource_table.h"
+#include "shell/start_saver.h"
+
+namespace {
 
 // Prints every embedded resource with its type and size.
-static int ListResources() {
+int ListResources() {
     for (const drellion::EmbeddedResource& resource : drellion::EmbeddedResources()) {
         std::printf("%-14s %-7s %9zu bytes\n", resource.Name, resource.Type,
                     static_cast<std::size_t>(resource.End - resource.Begin));
@@ -13,9 +23,28 @@ static int ListResources() {
     return 0;
 }
 
-// Dispatches on the command line.
+// Runs the mode the arguments ask for.
+int Run(const std::vector<std::string>& arguments) {
+    using namespace drellion;
+    if (arguments.size() == 1 && arguments[0] == "--list-resources") return ListResources();
+    const auto hack = ParseHackArguments(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+    if (hack) {
+        X11SaverPlatform platform({false, hack->RootWindow ? 0 : hack->Window});
+        return StartHackShow(*hack, platform);
+    }
+    X11SaverPlatform platform({true, 0});
+    return StartSaver(arguments, platform);
+}
+
+}  // namespace
+
+// Starts the saver; every failure ends with a one-line message and exit code 1.
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--list-resources") == 0) return ListResources();
-    std::fprintf(stderr, "drellion: the show is not part of this build yet; try --list-resources\n");
-    return 1;
+    drellion::InstallStopSignals();
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "drellion: %s\n", error.what());
+        return 1;
+    }
 }

@@ -1,0 +1,32 @@
+// Loading one group of tunnel pictures.
+#include "images/texture_group.h"
+
+#include "images/jpeg_decode.h"
+#include "images/mirror_tile.h"
+#include "resources/find_resource.h"
+
+namespace drellion {
+
+std::string TextureResourceName(const std::string& prefix, int number) {
+    return prefix + (number <= 9 ? "0" : "") + std::to_string(number);
+}
+
+PictureRange TextureGroupRange(int textureGroup) {
+    switch (textureGroup) {
+    case 1: return {1, 11};
+    case 2: return {12, 23};
+    default: return {24, 33};
+    }
+}
+
+std::vector<RgbPicture> LoadTextureGroup(int textureGroup, const std::function<bool()>& between) {
+    const PictureRange range = TextureGroupRange(textureGroup);
+    std::vector<RgbPicture> pictures;
+    for (int n = range.First; n <= range.Last; ++n) {
+        pictures.push_back(MirrorTile(DecodeJpeg(FindResource(TextureResourceName("Texx_", n), "JPEG"))));
+        if (between && !between()) break;
+    }
+    return pictures;
+}
+
+}  // namespace drellion

@@ -1,0 +1,25 @@
+// One full-screen show from the loading screen to the last frame and the clean-up.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/saver_platform.h"
+#include "shell/hack_arguments.h"
+#include "shell/saver_paths.h"
+
+namespace drellion {
+
+// How the show was started.
+struct ShowLaunch {
+    SaverPaths Paths;
+    TextValues Texts;
+    bool FromSettingsPreview = false;  // the "u" mode: no music, the host hears of the end
+    std::int64_t HostWindow = 0;
+    SettingsOverrides Overrides;       // settings given on a hack's command line
+};
+
+// Runs the show; returns the exit code (0 after a normal end, 1 when it could not start).
+// The extracted files are deleted whatever happens, and a changed gamma ramp is given back.
+int RunShow(const ShowLaunch& launch, SaverPlatform& platform);
+
+}  // namespace drellion

@@ -1,0 +1,27 @@
+// The entry point of every mode: data folder, command line, text files, dispatch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/saver_platform.h"
+#include "shell/hack_arguments.h"
+
+namespace drellion {
+
+// Runs the mode the command line asks for (the program's name not included); returns the
+// process's exit code.
+int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platform);
+
+// Runs the show for a hack (XScreenSaver's "--root" or "--window-id"): the platform already
+// knows the window; the overrides apply to this run only.
+int StartHackShow(const HackArguments& hack, SaverPlatform& platform);
+
+// Writes the two text files into the data folder, replacing any old ones. Throws
+// std::runtime_error naming the file that cannot be written.
+void ExtractTextFiles(const SaverPaths& paths);
+
+// Reads the display name and the home-page address from the extracted files.
+TextValues ReadTextValues(const SaverPaths& paths);
+
+}  // namespace drellion
