@@ -93,7 +93,18 @@ class SaverTestCase(unittest.TestCase):
     def start(self, display, *args, extra_env=None):
         """Starts the saver with the test's own config folder."""
         env = display.env(dict(XDG_CONFIG_HOME=self.home, SDL_AUDIODRIVER="dummy", **(extra_env or {})))
-        return subprocess.Popen([BINARY, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        process = subprocess.Popen([BINARY, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(self.stop, process)
+        return process
+
+    @staticmethod
+    def stop(process):
+        """Ends a saver a test left running and closes its pipes."""
+        if process.poll() is None:
+            process.kill()
+            process.wait(timeout=10)
+        process.stdout.close()
+        process.stderr.close()
 
     def data_files(self):
         """The files left in the data folder."""
@@ -116,3 +127,67 @@ def find_window(display, name, timeout=10):
         out = display.xdotool("search", "--name", name, check=False)
         return out.split()[0] if out else None
     return wait_for(search, timeout)
+
+
+class XClient:
+    """A tiny Xlib client through ctypes: makes windows and reads the messages they get."""
+
+    def __init__(self, display):
+        import ctypes
+        import ctypes.util
+        self.ctypes = ctypes
+        self.xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        self.xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                                  ctypes.c_ulong]
+        for name in ("XMapWindow", "XDestroyWindow"):
+            getattr(self.xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        self.xlib.XFlush.argtypes = [ctypes.c_void_p]
+        self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xlib.XPending.argtypes = [ctypes.c_void_p]
+        self.xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.xlib.XInternAtom.restype = ctypes.c_ulong
+        self.xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.handle = self.xlib.XOpenDisplay(display.display.encode())
+        if not self.handle:
+            raise RuntimeError("cannot open " + display.display)
+
+    def close(self):
+        self.xlib.XCloseDisplay(self.handle)
+
+    def make_window(self, width, height, x=0, y=0):
+        """A mapped top-level window; returns its id."""
+        window = self.xlib.XCreateSimpleWindow(self.handle, self.xlib.XDefaultRootWindow(self.handle), x, y,
+                                               width, height, 0, 0, 0)
+        self.xlib.XSelectInput(self.handle, window, 1 << 17)  # StructureNotifyMask
+        self.xlib.XMapWindow(self.handle, window)
+        self.xlib.XSync(self.handle, 0)
+        return window
+
+    def destroy(self, window):
+        self.xlib.XDestroyWindow(self.handle, window)
+        self.xlib.XSync(self.handle, 0)
+
+    def client_messages(self):
+        """(message type name atom, first data word) of every ClientMessage received so far."""
+        ctypes = self.ctypes
+        event = (ctypes.c_char * 192)()
+        found = []
+        while self.xlib.XPending(self.handle):
+            self.xlib.XNextEvent(self.handle, event)
+            kind = ctypes.c_int.from_buffer(event, 0).value
+            if kind == 33:  # ClientMessage
+                message_type = ctypes.c_ulong.from_buffer(event, 40).value
+                first = ctypes.c_long.from_buffer(event, 56).value
+                found.append((message_type, first))
+        return found
+
+    def atom(self, name):
+        return self.xlib.XInternAtom(self.handle, name.encode(), 0)

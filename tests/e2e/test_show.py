@@ -1,0 +1,157 @@
+"""The full-screen show on a virtual display: loader, tunnel, overlays, exit rules, clean-up,
+the screen lockers' window modes and the failures that stop it."""
+import os
+import signal
+import subprocess
+import time
+import unittest
+
+from harness import (SaverTestCase, VirtualDisplay, XClient, picture_difference, picture_stats, wait_for)
+
+WIDTH, HEIGHT = 1280, 1024
+SETTINGS_FILE = "Hollowvane-2007.set"
+
+
+def white_pixels(path, x0, y0, x1, y1):
+    """Number of pure white pixels in a box given as fractions of the picture."""
+    crop = f"{int((x1 - x0) * WIDTH)}x{int((y1 - y0) * HEIGHT)}+{int(x0 * WIDTH)}+{int(y0 * HEIGHT)}"
+    out = subprocess.run(["convert", path, "-crop", crop, "+repage", "-fill", "black", "+opaque", "white",
+                          "-fill", "white", "-opaque", "white", "-format", "%[fx:mean*w*h]", "info:"],
+                         capture_output=True, text=True, check=True).stdout
+    return float(out)
+
+
+class ShowTest(SaverTestCase):
+    def write_settings(self, body):
+        os.makedirs(self.data_dir, exist_ok=True)
+        with open(os.path.join(self.data_dir, SETTINGS_FILE), "wb") as file:
+            file.write(("[Adjustment_Form_Section]\r\n" + body).encode())
+
+    def shot(self, display, name):
+        return display.screenshot(os.path.join(self.shots, f"{self._testMethodName}-{name}.png"))
+
+    def wait_for_tunnel(self, display, process, name):
+        """Waits until the screen shows a moving picture; returns the first screenshot."""
+        def moving():
+            if process.poll() is not None:
+                return None
+            a = self.shot(display, name + "-a")
+            time.sleep(0.3)
+            b = self.shot(display, name + "-b")
+            return a if picture_difference(a, b) > 0.01 and picture_stats(b)[0] > 0.05 else None
+        return wait_for(moving, 20, step=0.2)
+
+    def end_and_check(self, process, timeout=3):
+        code = process.wait(timeout=timeout)
+        self.assertEqual(code, 0, process.stderr.read())
+        self.assertEqual([name for name in self.data_files() if name != SETTINGS_FILE], [],
+                         "track.mus, settings.txt and text.txt are gone")
+
+    def test_loader_then_tunnel_with_clock_and_fps_and_a_key_ends_it(self):
+        self.write_settings("CheckBox_FPS      .Checked=1\r\n")
+        with VirtualDisplay(WIDTH, HEIGHT) as display:
+            process = self.start(display, "/s")
+            loader = wait_for(lambda: os.path.exists(os.path.join(self.data_dir, "text.txt")) and
+                              self.shot(display, "loader"), 10, step=0.05)
+            self.assertTrue(loader)
+            self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"), "a moving textured tunnel")
+            early = self.shot(display, "early")
+            time.sleep(4)  # the overlays jump into place some 2.7 s into the show
+            late = self.shot(display, "late")
+            clock_late = white_pixels(late, 0.70, 0.95, 0.99, 0.99)
+            fps_late = white_pixels(late, 0.0, 0.01, 0.15, 0.05)
+            self.assertGreater(clock_late, 200, "the clock shows in the bottom right")
+            self.assertGreater(clock_late, white_pixels(early, 0.70, 0.95, 0.99, 0.99) + 100)
+            self.assertGreater(fps_late, 40, "the FPS counter shows in the top left")
+            self.assertEqual(sorted(os.listdir(self.data_dir)),
+                             [SETTINGS_FILE, "settings.txt", "text.txt", "track.mus"])
+            ended = time.monotonic()
+            display.xdotool("key", "a")
+            self.end_and_check(process, timeout=1.5)
+            self.assertLess(time.monotonic() - ended, 1.5)
+
+    def test_a_click_ends_the_show_and_mouse_moves_do_not_by_default(self):
+        with VirtualDisplay(WIDTH, HEIGHT) as display:
+            process = self.start(display, "/s")
+            self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
+            for x in range(100, 800, 50):
+                display.xdotool("mousemove", str(x), str(x // 2))
+            time.sleep(0.5)
+            self.assertIsNone(process.poll(), "moving the mouse does not end the show")
+            display.xdotool("click", "1")
+            self.end_and_check(process)
+
+    def test_sigterm_ends_the_show_cleanly(self):
+        with VirtualDisplay(WIDTH, HEIGHT) as display:
+            process = self.start(display, "/s")
+            self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
+            process.send_signal(signal.SIGTERM)
+            self.end_and_check(process)
+
+    def test_window_id_draws_into_the_given_window_and_follows_it(self):
+        with VirtualDisplay(WIDTH, HEIGHT) as display:
+            client = XClient(display)
+            window = client.make_window(640, 400, 100, 100)
+            process = self.start(display, "--window-id", str(window))
+            path = os.path.join(self.shots, "window-id.png")
+            drawn = wait_for(lambda: picture_stats(display.screenshot(path, hex(window)))[1] > 0.05, 20, step=0.3)
+            self.assertTrue(drawn, "the tunnel shows in the window")
+            self.assertEqual(subprocess.run(["identify", "-format", "%wx%h", path], capture_output=True,
+                                            text=True).stdout, "640x400")
+            display.xdotool("key", "a")  # input belongs to the window's owner, not the saver
+            time.sleep(0.5)
+            self.assertIsNone(process.poll())
+            client.destroy(window)
+            self.end_and_check(process, timeout=5)
+            client.close()
+
+    def test_u_mode_tells_the_host_when_the_show_ends(self):
+        with VirtualDisplay(WIDTH, HEIGHT) as display:
+            client = XClient(display)
+            host = client.make_window(100, 100)
+            process = self.start(display, "/u", str(host))
+            self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
+            display.xdotool("key", "Escape")
+            self.end_and_check(process)
+            messages = client.client_messages()
+            self.assertIn((client.atom("DRELLION_SHOW_ENDED"), 984), messages)
+            client.close()
+
+
+class FailureTest(SaverTestCase):
+    def test_no_display_is_a_clear_error_and_leaves_nothing(self):
+        env = dict(os.environ, XDG_CONFIG_HOME=self.home)
+        env.pop("DISPLAY", None)
+        result = subprocess.run([os.environ["DRELLION_BINARY"], "/s"], env=env, capture_output=True, text=True,
+                                timeout=30)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("X display", result.stderr)
+        self.assertEqual(len(result.stderr.strip().splitlines()), 1)
+        self.assertEqual(self.data_files(), [])
+
+    def test_an_unwritable_data_folder_is_named(self):
+        blocker = os.path.join(self.home, "file")
+        with open(blocker, "w"):
+            pass
+        env = dict(os.environ, XDG_CONFIG_HOME=blocker)
+        result = subprocess.run([os.environ["DRELLION_BINARY"], "/s"], env=env, capture_output=True, text=True,
+                                timeout=30)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(os.path.join(blocker, "drellion"), result.stderr)
+
+    def test_a_window_that_does_not_exist(self):
+        with VirtualDisplay(640, 480) as display:
+            process = self.start(display, "--window-id", "0x7fffff0")
+            self.assertEqual(process.wait(timeout=30), 1)
+            self.assertIn("does not exist", process.stderr.read())
+            self.assertEqual(self.data_files(), [])
+
+    def test_password_mode_ends_at_once_and_keeps_the_text_files(self):
+        with VirtualDisplay(640, 480) as display:
+            process = self.start(display, "/a", "0")
+            self.assertEqual(process.wait(timeout=30), 0)
+            self.assertEqual(self.data_files(), ["settings.txt", "text.txt"])
+
+
+if __name__ == "__main__":
+    unittest.main()
