@@ -210,6 +210,7 @@ int RunShow(const ShowLaunch& launch, SaverPlatform& platform) {
 
     std::unique_ptr<MusicPlayer> music = platform.OpenMusic();
     music->SoundInit();
+    music->SetFromSettingsPreview(launch.FromSettingsPreview);
     const SettingsFiles settingsFiles{launch.Paths.SettingsTxtPath, launch.Paths.UserSettingsPath};
     SaverSettings settings = ApplyOverrides(LoadSettings(settingsFiles, nullptr), launch.Overrides);
     if (settings.MusicEnabled && !launch.FromSettingsPreview) {

@@ -1,0 +1,172 @@
+// Start-up and dispatch of every mode, and one whole show against the null platform:
+// the order of its steps, music, gamma, the host's message and the files left behind.
+#include "shell/start_saver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "display/gamma_ramp.h"
+#include "settings/settings_table.h"
+#include "support/null_platform.h"
+#include "support/temp_folder.h"
+
+namespace drellion {
+namespace {
+
+using test::CallLog;
+
+// The files left in a folder, sorted.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// True when `log` holds `expected` in this order (other entries may come between).
+bool InOrder(const CallLog& log, const std::vector<std::string>& expected) {
+    auto at = log.begin();
+    for (const std::string& step : expected) {
+        at = std::find(at, log.end(), step);
+        if (at == log.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+// Writes the user settings file with the given key lines.
+void WriteUserSettings(const test::TempFolder& folder, const std::string& lines) {
+    folder.Write(UserSettingsFileName, "[Adjustment_Form_Section]\r\n" + lines);
+}
+
+TEST(StartSaver, DispatchesEveryModeOfTheCommandLine) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Logged;
+        bool TextFiles;
+    };
+    const Case cases[] = {
+        {{}, "Dialog Drellion 3D Screensaver", true},
+        {{"/c:5678"}, "Dialog Drellion 3D Screensaver", true},
+        {{"/r"}, "Dialog Drellion 3D Screensaver", true},
+        {{"/p", "1234"}, "Preview 1234", false},
+        {{"/a", "42"}, "Password 42", true},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        test::NullSaverPlatform platform(folder.Path());
+        EXPECT_EQ(StartSaver(c.Arguments, platform), 0);
+        EXPECT_EQ(platform.Log, CallLog{c.Logged});
+        EXPECT_EQ(std::filesystem::exists(folder.Path() / "text.txt"), c.TextFiles) << c.Logged;
+        EXPECT_EQ(std::filesystem::exists(folder.Path() / "settings.txt"), c.TextFiles) << c.Logged;
+    }
+}
+
+TEST(StartSaver, FirstLaunchDeletesTheStoredSettingsBeforeTheDialog) {
+    for (const char* argument : {"/f", "/9"}) {
+        test::TempFolder folder;
+        WriteUserSettings(folder, "TrackBar_Volume   .Position=12\r\n");
+        test::NullSaverPlatform platform(folder.Path());
+        EXPECT_EQ(StartSaver({argument}, platform), 0);
+        EXPECT_EQ(platform.Log, CallLog{"Dialog Drellion 3D Screensaver"});
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / UserSettingsFileName)) << argument;
+    }
+}
+
+TEST(StartSaver, StartUpFailuresAreReportedWithExitCodeOne) {
+    test::TempFolder folder;
+    test::NullSaverPlatform badNumber(folder.Path());
+    EXPECT_EQ(StartSaver({"/p", "12x"}, badNumber), 1);
+    EXPECT_EQ(badNumber.Log, CallLog{"Error '12x' is not a valid integer value"});
+
+    test::NullSaverPlatform noFolder(folder.Path() / "data");
+    noFolder.DataDirFails = true;
+    EXPECT_EQ(StartSaver({"/s"}, noFolder), 1);
+    ASSERT_EQ(noFolder.Log.size(), 1u);
+    EXPECT_NE(noFolder.Log[0].find((folder.Path() / "data").string()), std::string::npos);
+}
+
+TEST(RunShow, StepsRunInTheirOrderAndNothingIsLeftBehind) {
+    test::TempFolder folder;
+    test::NullSaverPlatform platform(folder.Path());
+    platform.PrepareShow = [](test::NullShowPlatform& show) { show.Script.push_back({EventKind::KeyDown, 'A'}); };
+    EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "SetVolume 55", "ShowLoadingScreen",
+                                       "CreateGLWindow Drellion 3D Screensaver", "ShowGLWindow", "MusicPlay track.mus",
+                                       "ReleaseGL", "SoundStop all"}))
+        << ::testing::PrintToString(platform.Log);
+    EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 0) << "gamma 100 leaves the ramp";
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+}
+
+TEST(RunShow, MusicFollowsTheSettingsAndTheMode) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string User;
+        bool MusicFails;
+        std::vector<std::string> Present, Absent;
+    };
+    const Case cases[] = {
+        {{"/s"}, "CheckBox_Music    .Checked=0\r\n", false, {"SoundInit"}, {"SetVolume 55", "MusicPlay track.mus", "SoundStop all"}},
+        {{"/u", "77"}, "", false, {"SoundInit", "ReleaseGL", "NotifyHost 77", "SoundStop all"}, {"MusicPlay track.mus", "SetVolume 55"}},
+        {{"/u", "0"}, "", false, {"ReleaseGL"}, {"NotifyHost 0"}},
+        {{"/s"}, "", true, {"SetVolume 55", "SoundStop all"}, {"MusicPlay track.mus"}},
+        {{"/s"}, "TrackBar_Volume   .Position=150\r\n", false, {"SetVolume 150"}, {}},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        if (!c.User.empty()) WriteUserSettings(folder, c.User);
+        test::NullSaverPlatform platform(folder.Path());
+        platform.MusicFails = c.MusicFails;
+        EXPECT_EQ(StartSaver(c.Arguments, platform), 0);
+        EXPECT_TRUE(InOrder(platform.Log, c.Present)) << ::testing::PrintToString(platform.Log);
+        for (const std::string& absent : c.Absent) {
+            EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), absent), 0) << absent;
+        }
+    }
+}
+
+TEST(RunShow, AChangedGammaIsAppliedAndTheDisplaysOwnRampGivenBack) {
+    GammaRamps own;
+    own.Red = own.Green = own.Blue = GammaChannel(256, 4242);
+    for (const bool readable : {true, false}) {
+        test::TempFolder folder;
+        WriteUserSettings(folder, "TrackBar_Gamma    .Position=150\r\n");
+        test::NullSaverPlatform platform(folder.Path());
+        if (readable) platform.Gamma = own;
+        std::optional<GammaChannel> during;
+        platform.PrepareShow = [&](test::NullShowPlatform& show) {
+            show.Script.push_back({EventKind::ButtonDown});
+            show.EventsAfterFrame = 2;
+        };
+        EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+        EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 2);
+        EXPECT_TRUE(InOrder(platform.Log, {"ShowGLWindow", "WriteGamma", "WriteGamma", "ReleaseGL"}));
+        ASSERT_TRUE(platform.Gamma);
+        EXPECT_EQ(platform.Gamma->Green, readable ? own.Green : BuildGammaRamp(1.0)) << readable;
+    }
+}
+
+TEST(RunShow, AShowThatCannotStartSaysSoAndCleansUp) {
+    test::TempFolder folder;
+    test::NullSaverPlatform platform(folder.Path());
+    platform.ShowFails = true;
+    EXPECT_EQ(StartSaver({"/s"}, platform), 1);
+    EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "Error no display here", "SoundStop all"}));
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+}
+
+TEST(RunShow, HackOverridesApplyToTheRun) {
+    test::TempFolder folder;
+    test::NullSaverPlatform platform(folder.Path());
+    HackArguments hack;
+    hack.Overrides.Volume = 80;
+    hack.Overrides.Gamma = 30;
+    EXPECT_EQ(StartHackShow(hack, platform), 0);
+    EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "SetVolume 80", "WriteGamma", "WriteGamma", "ReleaseGL"}));
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace drellion
