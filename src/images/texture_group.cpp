@@ -19,14 +19,11 @@ PictureRange TextureGroupRange(int textureGroup) {
     }
 }
 
-std::vector<RgbPicture> LoadTextureGroup(int textureGroup, const std::function<bool()>& between) {
+void LoadTextureGroup(int textureGroup, const std::function<bool(RgbPicture&&)>& take) {
     const PictureRange range = TextureGroupRange(textureGroup);
-    std::vector<RgbPicture> pictures;
     for (int n = range.First; n <= range.Last; ++n) {
-        pictures.push_back(MirrorTile(DecodeJpeg(FindResource(TextureResourceName("Texx_", n), "JPEG"))));
-        if (between && !between()) break;
+        if (!take(MirrorTile(DecodeJpeg(FindResource(TextureResourceName("Texx_", n), "JPEG"))))) break;
     }
-    return pictures;
 }
 
 }  // namespace drellion

@@ -18,8 +18,8 @@ struct PictureRange {
 };
 PictureRange TextureGroupRange(int textureGroup);
 
-// Decodes the group's pictures and mirror-tiles each one; `between` runs after every picture
-// (the window system breathes) and returns false to stop early.
-std::vector<RgbPicture> LoadTextureGroup(int textureGroup, const std::function<bool()>& between);
+// Decodes the group's pictures one by one and hands each, mirror-tiled, to `take`, which
+// returns false to stop early. Only one picture is held at a time.
+void LoadTextureGroup(int textureGroup, const std::function<bool(RgbPicture&&)>& take);
 
 }  // namespace drellion

@@ -1,59 +1,99 @@
 // Texture upload with mip chains built in memory, so pictures keep their own size.
 #include "images/texture_upload.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "display/gl_api.h"
 
 namespace drellion {
 
+std::vector<std::uint8_t> HalveMipLevel(int width, int height, const std::uint8_t* src) {
+    const int nw = width > 1 ? width / 2 : 1;
+    const int nh = height > 1 ? height / 2 : 1;
+    std::vector<std::uint8_t> dst(static_cast<std::size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y) {
+        const int y0 = height > 1 ? 2 * y : 0;
+        const int y1 = height > 1 ? 2 * y + 1 : 0;
+        const std::uint8_t* row0 = src + static_cast<std::size_t>(y0) * width * 4;
+        const std::uint8_t* row1 = src + static_cast<std::size_t>(y1) * width * 4;
+        std::uint8_t* out = dst.data() + static_cast<std::size_t>(y) * nw * 4;
+        for (int x = 0; x < nw; ++x) {
+            const std::size_t x0 = static_cast<std::size_t>(width > 1 ? 2 * x : 0) * 4;
+            const std::size_t x1 = static_cast<std::size_t>(width > 1 ? 2 * x + 1 : 0) * 4;
+            for (std::size_t c = 0; c < 4; ++c) {
+                out[static_cast<std::size_t>(x) * 4 + c] =
+                    static_cast<std::uint8_t>((row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
+            }
+        }
+    }
+    return dst;
+}
+
 std::vector<std::vector<std::uint8_t>> BuildMipChain(int width, int height, const std::uint8_t* pixels) {
     std::vector<std::vector<std::uint8_t>> levels;
     levels.emplace_back(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    int w = width, h = height;
-    while (w > 1 || h > 1) {
-        const int nw = w > 1 ? w / 2 : 1;
-        const int nh = h > 1 ? h / 2 : 1;
-        const std::vector<std::uint8_t>& src = levels.back();
-        std::vector<std::uint8_t> dst(static_cast<std::size_t>(nw) * nh * 4);
-        for (int y = 0; y < nh; ++y) {
-            const int y0 = h > 1 ? 2 * y : 0;
-            const int y1 = h > 1 ? 2 * y + 1 : 0;
-            for (int x = 0; x < nw; ++x) {
-                const int x0 = w > 1 ? 2 * x : 0;
-                const int x1 = w > 1 ? 2 * x + 1 : 0;
-                for (int c = 0; c < 4; ++c) {
-                    const auto at = [&](int sx, int sy) {
-                        return src[(static_cast<std::size_t>(sy) * w + sx) * 4 + static_cast<std::size_t>(c)];
-                    };
-                    dst[(static_cast<std::size_t>(y) * nw + x) * 4 + static_cast<std::size_t>(c)] =
-                        static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-                }
-            }
-        }
-        levels.push_back(std::move(dst));
-        w = nw;
-        h = nh;
+    for (int w = width, h = height; w > 1 || h > 1; w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1) {
+        levels.push_back(HalveMipLevel(w, h, levels.back().data()));
     }
     return levels;
 }
 
-TextureName BuildTexture(int width, int height, unsigned format, const std::uint8_t* pixels) {
+int MipLevelCount(int width, int height) {
+    int levels = 1;
+    for (int w = width, h = height; w > 1 || h > 1; w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1) ++levels;
+    return levels;
+}
+
+TextureUploadCaps ResolveTextureUploadCaps(const std::function<void*(const char*)>& lookup) {
+    TextureUploadCaps caps;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    int major = 0, minor = 0;
+    if (version) std::sscanf(version, "%d.%d", &major, &minor);
+    const bool storage = major > 4 || (major == 4 && minor >= 2) ||
+                         (extensions && std::strstr(extensions, "GL_ARB_texture_storage") != nullptr);
+    if (storage && lookup) caps.TexStorage2D = lookup("glTexStorage2D");
+    return caps;
+}
+
+TextureName BuildTexture(int width, int height, unsigned format, const std::uint8_t* pixels,
+                         const TextureUploadCaps& caps) {
+    using TexStorage2D = void(APIENTRY*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const auto levels = BuildMipChain(width, height, pixels);
-    int w = width, h = height;
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA, w, h, 0, format, GL_UNSIGNED_BYTE,
-                     levels[level].data());
+    const auto storage = reinterpret_cast<TexStorage2D>(caps.TexStorage2D);
+    // With immutable storage the driver allocates the mip tree once and keeps no copies.
+    if (storage) {
+        storage(GL_TEXTURE_2D, MipLevelCount(width, height), 0x8058 /* GL_RGBA8 */, width, height);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    }
+    // Each smaller level is made from the one before; only two levels are held at a time.
+    std::vector<std::uint8_t> level;
+    const std::uint8_t* previous = pixels;
+    GLint index = 0;
+    for (int w = width, h = height; w > 1 || h > 1;) {
+        std::vector<std::uint8_t> next = HalveMipLevel(w, h, previous);
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
+        ++index;
+        if (storage) {
+            glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, w, h, format, GL_UNSIGNED_BYTE, next.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA, w, h, 0, format, GL_UNSIGNED_BYTE, next.data());
+        }
+        level = std::move(next);
+        previous = level.data();
     }
     return name;
 }
 
-TextureName TGAToTexture(const TTGAImage& image) {
-    return BuildTexture(image.Header().Width, image.Header().Height, GL_BGRA, image.PixelData().data());
+TextureName TGAToTexture(const TTGAImage& image, const TextureUploadCaps& caps) {
+    return BuildTexture(image.Header().Width, image.Header().Height, GL_BGRA, image.PixelData().data(), caps);
 }
 
 void ChooseFirstPair(TunnelState& tunnel, const TextureList& textures, RandomSource& random) {

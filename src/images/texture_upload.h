@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "images/rgb_picture.h"
@@ -12,16 +13,33 @@
 
 namespace drellion {
 
+// The next smaller mip level of a 4-byte-per-pixel level: half the size (rounded down, at
+// least 1), each pixel the rounded mean of a 2 × 2 block.
+std::vector<std::uint8_t> HalveMipLevel(int width, int height, const std::uint8_t* pixels);
+
 // The mip chain of a 4-byte-per-pixel picture, level 0 first, each level half the size of
 // the one before (rounded down, at least 1), averaged over 2 × 2 blocks.
 std::vector<std::vector<std::uint8_t>> BuildMipChain(int width, int height, const std::uint8_t* pixels);
 
+// Entry points beyond OpenGL 1.1 that the upload uses when the context offers them.
+struct TextureUploadCaps {
+    void* TexStorage2D = nullptr;  // glTexStorage2D: the whole mip tree allocated once
+};
+
+// Looks the entry points up in the current context (through the platform's lookup), using
+// only those its version or extension list promises.
+TextureUploadCaps ResolveTextureUploadCaps(const std::function<void*(const char*)>& lookup);
+
+// The number of levels of a full mip chain for a picture of width × height.
+int MipLevelCount(int width, int height);
+
 // Uploads 4-byte pixels (bottom row first) at their own size with the full mip chain, as
 // an RGBA texture; `format` says how the bytes are ordered (GL_RGBA or GL_BGRA).
-TextureName BuildTexture(int width, int height, unsigned format, const std::uint8_t* pixels);
+TextureName BuildTexture(int width, int height, unsigned format, const std::uint8_t* pixels,
+                         const TextureUploadCaps& caps = {});
 
 // Uploads a 32-bit TGA picture as it lies in memory (B, G, R, A: GL_BGRA).
-TextureName TGAToTexture(const TTGAImage& image);
+TextureName TGAToTexture(const TTGAImage& image, const TextureUploadCaps& caps = {});
 
 // Slot A shows a random entry other than the last; slot B holds the entry after it.
 void ChooseFirstPair(TunnelState& tunnel, const TextureList& textures, RandomSource& random);

@@ -10,6 +10,7 @@
 #include "display/gamma_ramp.h"
 #include "images/rgb_picture.h"
 #include "platform/events.h"
+#include "shell/loader_screen.h"
 
 namespace drellion {
 
@@ -38,13 +39,15 @@ public:
 
     // The size and colour depth of the area the show covers.
     virtual DisplayMetrics MeasureDisplay() = 0;
-    // Puts the loading screen up (a picture of the display's size) and hides the cursor
-    // where the show owns its window. Throws ShowStartError.
-    virtual void ShowLoadingScreen(const RgbPicture& screen) = 0;
+    // Puts the loading screen up and hides the cursor where the show owns its window.
+    // Throws ShowStartError.
+    virtual void ShowLoadingScreen(const LoaderScene& scene) = 0;
     // Lets the window system breathe during long loading work (repaints, queued input).
     virtual void PumpMessages() = 0;
     // Makes the GL window and context current (the window stays hidden). Throws ShowStartError.
     virtual void CreateGLWindow(const std::string& title) = 0;
+    // The address of a GL entry point beyond OpenGL 1.1 in the current context, or null.
+    virtual void* GetGLProcAddress(const char* name) = 0;
     // Shows the GL window in front, taking input, and puts the loading screen away.
     virtual void ShowGLWindow() = 0;
     // Asks for swaps that wait for the display's refresh; false when that is not possible.

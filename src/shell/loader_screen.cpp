@@ -56,23 +56,46 @@ RgbPicture Stretch(const RgbPicture& picture, int width, int height) {
     return out;
 }
 
-RgbPicture ComposeLoaderScreen(int width, int height) {
-    RgbPicture screen = Stretch(DecodeJpeg(FindResource("Saver_Loader", "JPEG")), width, height);
+LoaderScene BuildLoaderScene(int width, int height) {
+    LoaderScene scene;
+    scene.Background = DecodeJpeg(FindResource("Saver_Loader", "JPEG"));
     // One reader for the four corners, one after another.
     TTGAImage reader;
-    const auto corner = [&](const char* name) {
+    const auto corner = [&](const char* name, bool right, bool bottom) {
         ByteStream stream(FindResource(name, "TGA"));
         reader.ReadFromStream(stream);
-        return reader.ToBitmap();
+        LoaderCorner placed;
+        placed.Picture = reader.ToBitmap();
+        placed.Left = right ? width - placed.Picture.Width : 0;
+        placed.Top = bottom ? height - placed.Picture.Height : 0;
+        scene.Corners.push_back(std::move(placed));
     };
-    const RgbPicture rd = corner("TGA_RD");
-    DrawColourKeyed(screen, rd, width - rd.Width, height - rd.Height);
-    const RgbPicture ru = corner("TGA_RU");
-    DrawColourKeyed(screen, ru, width - ru.Width, 0);
-    const RgbPicture ld = corner("TGA_LD");
-    DrawColourKeyed(screen, ld, 0, height - ld.Height);
-    const RgbPicture lu = corner("TGA_LU");
-    DrawColourKeyed(screen, lu, 0, 0);
+    corner("TGA_RD", true, true);
+    corner("TGA_RU", true, false);
+    corner("TGA_LD", false, true);
+    corner("TGA_LU", false, false);
+    return scene;
+}
+
+std::vector<std::uint8_t> KeyedRgba(const RgbPicture& corner) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(corner.Width) * corner.Height * 4);
+    if (corner.Width <= 0 || corner.Height <= 0) return rgba;
+    const std::uint8_t* key = corner.At(0, corner.Height - 1);
+    const std::uint8_t keyR = key[0], keyG = key[1], keyB = key[2];
+    for (int y = 0; y < corner.Height; ++y) {
+        for (int x = 0; x < corner.Width; ++x) {
+            const std::uint8_t* p = corner.At(x, y);
+            std::uint8_t* out = rgba.data() + (static_cast<std::size_t>(y) * corner.Width + x) * 4;
+            std::copy_n(p, 3, out);
+            out[3] = p[0] == keyR && p[1] == keyG && p[2] == keyB ? 0 : 255;
+        }
+    }
+    return rgba;
+}
+
+RgbPicture ComposeLoaderScreen(const LoaderScene& scene, int width, int height) {
+    RgbPicture screen = Stretch(scene.Background, width, height);
+    for (const LoaderCorner& corner : scene.Corners) DrawColourKeyed(screen, corner.Picture, corner.Left, corner.Top);
     return screen;
 }
 

@@ -9,6 +9,7 @@
 #include "display/gl_setup.h"
 #include "display/show_input.h"
 #include "images/mirror_tile.h"
+#include "images/picture_prefetch.h"
 #include "images/texture_group.h"
 #include "images/texture_upload.h"
 #include "images/tga_image.h"
@@ -139,39 +140,37 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     const int law = random.U(3);
     const int textureGroup = random.U(3) + 1;
     state.Tunnel.Tunnel_Speed = LaunchSpeed(law, random);
-    show.ShowLoadingScreen(ComposeLoaderScreen(display.Width, display.Height));
+    // The pictures are decoded and tiled meanwhile, while the display is being set up.
+    PicturePrefetch pictures(textureGroup);
+    show.ShowLoadingScreen(BuildLoaderScene(display.Width, display.Height));
     show.PumpMessages();
 
-    // Loading stages: the track, then the group's pictures, mirror-tiled.
+    // Loading stages: the track, the GL window (hidden) and context, then the group's
+    // pictures, uploaded as the worker hands them over.
     const bool trackWritten = WriteTrack(launch.Paths.TrackPath);
-    std::vector<RgbPicture> pictures = LoadTextureGroup(textureGroup, [&] {
-        show.PumpMessages();
-        return !show.StopRequested();
-    });
-    if (show.StopRequested()) return;
-
-    // GL window, state and textures.
     show.CreateGLWindow(launch.Texts.SaverName);
     InitGLState();
     ResizeViewport(display.Width, display.Height);
     state.Tunnel.Tunnel_Angle = 0.0f;
     glEnable(GL_TEXTURE_2D);
-    state.Textures.Texture_Count = static_cast<int>(pictures.size());
+    const TextureUploadCaps caps = ResolveTextureUploadCaps([&show](const char* name) { return show.GetGLProcAddress(name); });
     state.Textures.Texture_Ids.assign(1, 0);
     TTarnwickLongWord buffer;
-    for (RgbPicture& picture : pictures) {
+    while (std::optional<RgbPicture> picture = pictures.Next()) {
+        BitmapToRGBA(*picture, buffer);
+        state.Textures.Texture_Ids.push_back(BuildTexture(picture->Width, picture->Height, GL_RGBA,
+                                                          reinterpret_cast<const std::uint8_t*>(buffer.data()), caps));
         show.PumpMessages();
-        BitmapToRGBA(picture, buffer);
-        state.Textures.Texture_Ids.push_back(
-            BuildTexture(picture.Width, picture.Height, GL_RGBA, reinterpret_cast<const std::uint8_t*>(buffer.data())));
-        picture = RgbPicture{};
+        if (show.StopRequested()) break;
     }
+    state.Textures.Texture_Count = static_cast<int>(state.Textures.Texture_Ids.size()) - 1;
     buffer = TTarnwickLongWord{};
+    if (show.StopRequested()) return;
     {
         TTGAImage font;
         ByteStream stream(FindResource("FONTLINES", "TGA"));
         font.ReadFromStream(stream);
-        state.Textures.Font_Texture = TGAToTexture(font);
+        state.Textures.Font_Texture = TGAToTexture(font, caps);
     }
     ChooseFirstPair(state.Tunnel, state.Textures, random);
     show.ShowGLWindow();

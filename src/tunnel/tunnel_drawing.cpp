@@ -39,7 +39,13 @@ void DrawLayer(const TunnelState& state, const TunnelGrid& grid, TextureName tex
     glBindTexture(GL_TEXTURE_2D, texture);
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
+    // Outside a cross-fade every band is drawn with alpha 1, where blending changes no pixel:
+    // leaving it off saves a read of the frame buffer per pixel.
+    if (state.Blend_Idle) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+    }
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
     Draw_Tunnel_Bands(state, grid, state.Blend_Idle);
 }

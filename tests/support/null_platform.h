@@ -20,13 +20,11 @@ public:
     NullShowPlatform(CallLog& log, std::optional<GammaRamps>& gamma) : log_(log), gamma_(gamma) {}
 
     DisplayMetrics MeasureDisplay() override { return {320, 240, 24}; }
-    void ShowLoadingScreen(const RgbPicture& screen) override {
-        LoaderSize = {screen.Width, screen.Height};
-        log_.push_back("ShowLoadingScreen");
-    }
+    void ShowLoadingScreen(const LoaderScene&) override { log_.push_back("ShowLoadingScreen"); }
     void PumpMessages() override {}
     void CreateGLWindow(const std::string& title) override { log_.push_back("CreateGLWindow " + title); }
     void ShowGLWindow() override { log_.push_back("ShowGLWindow"); }
+    void* GetGLProcAddress(const char*) override { return nullptr; }
     bool EnableVSync() override { return true; }
     int RefreshRateHz() override { return 60; }
     bool PollEvent(Event& event) override {
@@ -54,7 +52,6 @@ public:
     int MaxFrames = 50;
     int Frames = 0;
     int GammaEntries = 256;
-    std::pair<int, int> LoaderSize;
 
 private:
     CallLog& log_;

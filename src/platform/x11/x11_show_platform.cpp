@@ -183,24 +183,69 @@ void X11ShowPlatform::TakeTheScreen() {
     XSync(display_, False);
 }
 
-void X11ShowPlatform::ShowLoadingScreen(const RgbPicture& screen) {
+namespace {
+
+// Uploads a picture as a plain texture (no mip levels) and returns its name.
+GLuint LoaderTexture(int width, int height, GLenum format, const std::uint8_t* pixels, GLint filter) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RGB ? GL_RGB : GL_RGBA, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
+    return name;
+}
+
+// Draws the bound texture over the rectangle (left, top, width, height) of a top-down
+// pixel space; picture rows run top down.
+void TexturedRect(int left, int top, int width, int height) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(left, top);
+    glTexCoord2f(1, 0);
+    glVertex2i(left + width, top);
+    glTexCoord2f(1, 1);
+    glVertex2i(left + width, top + height);
+    glTexCoord2f(0, 1);
+    glVertex2i(left, top + height);
+    glEnd();
+}
+
+}  // namespace
+
+void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     EnsureWindowAndContext();
     glViewport(0, 0, width_, height_);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, width_, 0, height_, -1, 1);
+    glOrtho(0, width_, height_, 0, -1, 1);  // pixel space, y down
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    // The picture's rows run top down; GL draws bottom up, so flip with a negative zoom.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glRasterPos2i(0, 0);
-    glBitmap(0, 0, 0, 0, 0, static_cast<float>(height_), nullptr);
-    glPixelZoom(static_cast<float>(width_) / static_cast<float>(std::max(screen.Width, 1)),
-                -static_cast<float>(height_) / static_cast<float>(std::max(screen.Height, 1)));
-    glDrawPixels(screen.Width, screen.Height, GL_RGB, GL_UNSIGNED_BYTE, screen.Pixels.data());
-    glPixelZoom(1, 1);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    // The loader picture stretched over the display, its proportions not kept.
+    const GLuint background = LoaderTexture(scene.Background.Width, scene.Background.Height, GL_RGB,
+                                            scene.Background.Pixels.data(), GL_LINEAR);
+    TexturedRect(0, 0, width_, height_);
+    glDeleteTextures(1, &background);
+    // The corners pixel for pixel, their key colour left out.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    for (const LoaderCorner& corner : scene.Corners) {
+        const std::vector<std::uint8_t> rgba = KeyedRgba(corner.Picture);
+        const GLuint texture = LoaderTexture(corner.Picture.Width, corner.Picture.Height, GL_RGBA, rgba.data(), GL_NEAREST);
+        TexturedRect(corner.Left, corner.Top, corner.Picture.Width, corner.Picture.Height);
+        glDeleteTextures(1, &texture);
+    }
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
     glXSwapBuffers(display_, window_);
     glFinish();
 }
@@ -213,6 +258,10 @@ void X11ShowPlatform::PumpMessages() {
 void X11ShowPlatform::CreateGLWindow(const std::string& title) {
     EnsureWindowAndContext();
     if (ownsWindow_) XStoreName(display_, window_, title.c_str());
+}
+
+void* X11ShowPlatform::GetGLProcAddress(const char* name) {
+    return reinterpret_cast<void*>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
 }
 
 void X11ShowPlatform::ShowGLWindow() {

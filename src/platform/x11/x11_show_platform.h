@@ -27,10 +27,11 @@ public:
     X11ShowPlatform& operator=(const X11ShowPlatform&) = delete;
 
     DisplayMetrics MeasureDisplay() override;
-    void ShowLoadingScreen(const RgbPicture& screen) override;
+    void ShowLoadingScreen(const LoaderScene& scene) override;
     void PumpMessages() override;
     void CreateGLWindow(const std::string& title) override;
     void ShowGLWindow() override;
+    void* GetGLProcAddress(const char* name) override;
     bool EnableVSync() override;
     int RefreshRateHz() override;
     bool PollEvent(Event& event) override;

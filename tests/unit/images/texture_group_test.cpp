@@ -19,10 +19,12 @@ TEST(TextureGroup, NamesAndRanges) {
 }
 
 TEST(TextureGroup, TheElementsGroupTilesAllButTheSunGlare) {
-    int calls = 0;
-    const auto pictures = LoadTextureGroup(3, [&] { return ++calls > 0; });
+    std::vector<RgbPicture> pictures;
+    LoadTextureGroup(3, [&](RgbPicture&& picture) {
+        pictures.push_back(std::move(picture));
+        return true;
+    });
     ASSERT_EQ(pictures.size(), 10u);
-    EXPECT_EQ(calls, 10);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const int number = 24 + static_cast<int>(i);
         const int width = number == 30 ? 384 : number == 33 ? 1024 : 768;
@@ -30,7 +32,9 @@ TEST(TextureGroup, TheElementsGroupTilesAllButTheSunGlare) {
         EXPECT_EQ(pictures[i].Width, width) << number;
         EXPECT_EQ(pictures[i].Height, height) << number;
     }
-    EXPECT_EQ(LoadTextureGroup(1, [] { return false; }).size(), 1u) << "stopping early";
+    int taken = 0;
+    LoadTextureGroup(1, [&](RgbPicture&&) { return ++taken < 2; });
+    EXPECT_EQ(taken, 2) << "stopping early";
 }
 
 }  // namespace

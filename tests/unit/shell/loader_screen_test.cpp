@@ -15,7 +15,11 @@ std::array<int, 3> Pixel(const RgbPicture& p, int x, int y) {
 }
 
 TEST(LoaderScreen, TheLogoSitsInTheBottomRightWithoutItsBackground) {
-    const RgbPicture screen = ComposeLoaderScreen(1280, 1024);
+    const LoaderScene scene = BuildLoaderScene(1280, 1024);
+    ASSERT_EQ(scene.Corners.size(), 4u);
+    EXPECT_EQ(scene.Corners[0].Left, 1024) << "the logo's image sits at left 1024, top 896";
+    EXPECT_EQ(scene.Corners[0].Top, 896);
+    const RgbPicture screen = ComposeLoaderScreen(scene, 1280, 1024);
     ASSERT_EQ(screen.Width, 1280);
     ASSERT_EQ(screen.Height, 1024);
     const RgbPicture plain = Stretch(DecodeJpeg(FindResource("Saver_Loader", "JPEG")), 1280, 1024);
@@ -32,6 +36,14 @@ TEST(LoaderScreen, TheLogoSitsInTheBottomRightWithoutItsBackground) {
     }
     EXPECT_GT(changed, 256 * 128 / 10) << "the logo shows";
     EXPECT_EQ(keyColoured, 0) << "the pale background is see-through";
+}
+
+TEST(LoaderScreen, KeyedRgbaHidesTheKeyColourOnly) {
+    RgbPicture corner;
+    corner.Width = 2;
+    corner.Height = 2;
+    corner.Pixels = {9, 9, 9, 1, 2, 3, 1, 2, 3, 255, 255, 190};  // bottom-left (1, 2, 3) is the key
+    EXPECT_EQ(KeyedRgba(corner), (std::vector<std::uint8_t>{9, 9, 9, 255, 1, 2, 3, 0, 1, 2, 3, 0, 255, 255, 190, 255}));
 }
 
 TEST(LoaderScreen, ColourKeyUsesTheBottomLeftPixelWherever) {

@@ -1,0 +1,246 @@
+// Benchmarks of the show on a real X display (run by bench/run-show-benchmarks under Xvfb):
+//   launch  — start-up to the first tunnel frame, against decoding, tiling and uploading the
+//             same pictures alone;
+//   fps     — frames per second of the tunnel (one layer, and two as in a cross-fade) against
+//             the same number of full-screen textured quads with the same textures.
+// Everything is printed as figures and ratios; nothing is asserted.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/gl_api.h"
+#include "display/gl_setup.h"
+#include "images/mirror_tile.h"
+#include "images/texture_group.h"
+#include "images/texture_upload.h"
+#include "platform/x11/x11_saver_platform.h"
+#include "shell/start_saver.h"
+#include "tunnel/tunnel_drawing.h"
+
+namespace {
+
+using namespace drellion;
+using Ms = std::chrono::duration<double, std::milli>;
+
+// Forwards to the X11 show and ends it right after its first frame, noting when that was.
+class FirstFrameShow final : public ShowPlatform {
+public:
+    FirstFrameShow(std::unique_ptr<ShowPlatform> inner, std::chrono::steady_clock::time_point& firstFrame)
+        : inner_(std::move(inner)), firstFrame_(firstFrame) {}
+    DisplayMetrics MeasureDisplay() override { return inner_->MeasureDisplay(); }
+    void ShowLoadingScreen(const LoaderScene& scene) override { inner_->ShowLoadingScreen(scene); }
+    void PumpMessages() override { inner_->PumpMessages(); }
+    void CreateGLWindow(const std::string& title) override { inner_->CreateGLWindow(title); }
+    void ShowGLWindow() override { inner_->ShowGLWindow(); }
+    void* GetGLProcAddress(const char* name) override { return inner_->GetGLProcAddress(name); }
+    bool EnableVSync() override { return inner_->EnableVSync(); }
+    int RefreshRateHz() override { return inner_->RefreshRateHz(); }
+    bool PollEvent(Event& event) override {
+        if (!swapped_) return inner_->PollEvent(event);
+        event = {EventKind::Close};
+        return true;
+    }
+    void SwapBuffers() override {
+        inner_->SwapBuffers();
+        glFinish();
+        if (!swapped_) firstFrame_ = std::chrono::steady_clock::now();
+        swapped_ = true;
+    }
+    void WaitForEvents(int ms) override { inner_->WaitForEvents(ms); }
+    std::optional<GammaRamps> ReadGamma() override { return inner_->ReadGamma(); }
+    int GammaSize() override { return inner_->GammaSize(); }
+    bool WriteGamma(const GammaRamps& ramps) override { return inner_->WriteGamma(ramps); }
+    void ReleaseGL() override { inner_->ReleaseGL(); }
+    void NotifyHostShowEnded(std::int64_t host) override { inner_->NotifyHostShowEnded(host); }
+    bool StopRequested() override { return inner_->StopRequested(); }
+
+private:
+    std::unique_ptr<ShowPlatform> inner_;
+    std::chrono::steady_clock::time_point& firstFrame_;
+    bool swapped_ = false;
+};
+
+// The Linux platform with the first-frame show, data in a private folder.
+class BenchPlatform final : public SaverPlatform {
+public:
+    BenchPlatform(std::filesystem::path data, std::chrono::steady_clock::time_point& firstFrame)
+        : inner_({true, 0}), data_(std::move(data)), firstFrame_(firstFrame) {}
+    std::filesystem::path DataDir() override {
+        std::filesystem::create_directories(data_);
+        return data_;
+    }
+    int RunSettingsDialog(const SaverPaths& p, const TextValues& t) override { return inner_.RunSettingsDialog(p, t); }
+    int RunPreview(std::int64_t host) override { return inner_.RunPreview(host); }
+    int ChangePassword(std::int64_t host) override { return inner_.ChangePassword(host); }
+    std::unique_ptr<ShowPlatform> OpenShow() override {
+        return std::make_unique<FirstFrameShow>(inner_.OpenShow(), firstFrame_);
+    }
+    std::unique_ptr<MusicPlayer> OpenMusic() override { return std::make_unique<SilentMusicPlayer>(); }
+    void ReportError(const std::string& message) override { inner_.ReportError(message); }
+
+private:
+    X11SaverPlatform inner_;
+    std::filesystem::path data_;
+    std::chrono::steady_clock::time_point& firstFrame_;
+};
+
+// Decodes, tiles and uploads one group into the current context; returns the texture names.
+std::vector<TextureName> UploadGroup(int group) {
+    std::vector<TextureName> names;
+    TTarnwickLongWord buffer;
+    LoadTextureGroup(group, [&](RgbPicture&& picture) {
+        BitmapToRGBA(picture, buffer);
+        names.push_back(BuildTexture(picture.Width, picture.Height, GL_RGBA,
+                                     reinterpret_cast<const std::uint8_t*>(buffer.data())));
+        return true;
+    });
+    return names;
+}
+
+// Launch to first frame (mean of `runs`) against the floor (mean over the three groups).
+int BenchLaunch(int runs) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "drellion-bench-launch";
+    double launchTotal = 0;
+    for (int run = 0; run < runs; ++run) {
+        std::chrono::steady_clock::time_point firstFrame{};
+        BenchPlatform platform(data, firstFrame);
+        const auto start = std::chrono::steady_clock::now();
+        if (StartSaver({"/s"}, platform) != 0) return 1;
+        launchTotal += Ms(firstFrame - start).count();
+    }
+    double floorTotal = 0;
+    {
+        X11ShowPlatform show({true, 0});
+        show.CreateGLWindow("floor");
+        for (int group = 1; group <= 3; ++group) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::vector<TextureName> names = UploadGroup(group);
+            glFinish();
+            floorTotal += Ms(std::chrono::steady_clock::now() - start).count();
+            glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+        }
+    }
+    std::filesystem::remove_all(data);
+    const double launch = launchTotal / runs;
+    const double floor = floorTotal / 3;
+    std::printf("launch to first frame: %.0f ms (mean of %d)\n", launch, runs);
+    std::printf("floor (decode + tile + upload alone): %.0f ms (mean of the three groups)\n", floor);
+    std::printf("launch / floor: %.2f (goal <= 1.3)\n", launch / floor);
+    return 0;
+}
+
+// Draws `frames` frames with `draw` and returns frames per second.
+template <typename Draw>
+double MeasureFps(X11ShowPlatform& show, int frames, Draw draw) {
+    draw();
+    show.SwapBuffers();
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        draw();
+        show.SwapBuffers();
+    }
+    glFinish();
+    return frames / (Ms(std::chrono::steady_clock::now() - start).count() / 1000.0);
+}
+
+// The best of several alternating rounds of two drawings, so that load from other programs
+// on the machine hits both alike: {first fps, second fps}.
+template <typename DrawA, typename DrawB>
+std::pair<double, double> CompareFps(X11ShowPlatform& show, int frames, DrawA a, DrawB b) {
+    double bestA = 0, bestB = 0;
+    for (int round = 0; round < 5; ++round) {
+        bestA = std::max(bestA, MeasureFps(show, frames / 5, a));
+        bestB = std::max(bestB, MeasureFps(show, frames / 5, b));
+    }
+    return {bestA, bestB};
+}
+
+// A full-screen textured quad behind the near plane: the first layer opaque, a second one
+// blended over it at the same depth, as a cross-fade needs.
+void FullScreenQuad(TextureName texture, bool blended) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (blended) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, blended ? 0.5f : 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-3, -3, -5);
+    glTexCoord2f(1, 0);
+    glVertex3f(3, -3, -5);
+    glTexCoord2f(1, 1);
+    glVertex3f(3, 3, -5);
+    glTexCoord2f(0, 1);
+    glVertex3f(-3, 3, -5);
+    glEnd();
+}
+
+// Tunnel frames against full-screen quads, one and two layers.
+int BenchFps(int frames) {
+    X11ShowPlatform show({true, 0});
+    const DisplayMetrics display = show.MeasureDisplay();
+    show.CreateGLWindow("fps");
+    InitGLState();
+    ResizeViewport(display.Width, display.Height);
+    const std::vector<TextureName> textures = UploadGroup(2);
+    TunnelGrid grid{};
+    for (const int layers : {1, 2}) {
+        TunnelState state;
+        state.FadeIN_Tint_On = false;
+        state.V_Coord = 1.0f;
+        state.Texture_A = textures[0];
+        state.Texture_B = textures[1];
+        state.Layer_B_On = layers == 2;
+        state.Blend_Idle = layers == 1;
+        state.Blend_Factor = layers == 2 ? 0.5f : 1.0f;
+        const auto [tunnel, reference] = CompareFps(
+            show, frames,
+            [&] {
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glLoadIdentity();
+                state.Tunnel_Angle += 0.3f;
+                Draw_Tunnel(state, grid);
+            },
+            [&] {
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                for (int layer = 0; layer < layers; ++layer) {
+                    FullScreenQuad(textures[static_cast<std::size_t>(layer)], layer > 0);
+                }
+            });
+        std::printf("%dx%d, %d layer%s: tunnel %.1f fps, reference %.1f fps, ratio %.2f (goal >= 0.9)\n",
+                    display.Width, display.Height, layers, layers == 2 ? "s" : "", tunnel, reference,
+                    tunnel / reference);
+    }
+    glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    return 0;
+}
+
+}  // namespace
+
+// `launch [runs]` or `fps [frames]`.
+int main(int argc, char** argv) {
+    const std::string what = argc > 1 ? argv[1] : "";
+    const int count = argc > 2 ? std::atoi(argv[2]) : 0;
+    try {
+        if (what == "launch") return BenchLaunch(count > 0 ? count : 5);
+        if (what == "fps") return BenchFps(count > 0 ? count : 120);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "show benchmark: %s\n", error.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | fps [frames]\n");
+    return 2;
+}
