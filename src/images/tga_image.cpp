@@ -97,6 +97,12 @@ void TTGAImage::ReadFromStream(ByteStream& stream) {
     if (b == 0) throw TgaError("TGA picture has an impossible pixel depth of " + std::to_string(header.PixelDepth));
     const std::size_t size = std::size_t{header.Width} * header.Height * b;
     if (size > MaxPixelBytes) throw TgaError("TGA picture is impossibly large");
+    // Refuse a file too short for its pixels before allocating them: raw pixels need all
+    // their bytes, and one run-length packet of 1 + B bytes gives at most 128 pixels.
+    const std::size_t pixelCount = size / b;
+    const bool tooShort = header.ImageType < 9 ? stream.Remaining() < size
+                                               : stream.Remaining() / (1 + b) * 128 < pixelCount;
+    if (tooShort) throw TgaError("TGA picture is truncated: its pixels need more bytes than are left");
     std::vector<std::uint8_t> pixels(size);
     if (header.ImageType < 9) {
         const auto raw = stream.Take(size);
