@@ -23,6 +23,9 @@ public:
     virtual void SoundStop(bool channelOnly) = 0;
     // Opening the device or loading the track failed.
     virtual bool SoundFailed() const = 0;
+    // Tells the player the show runs as the settings dialog's preview ("u"): its full
+    // SoundStop then leaves the output gain as it is. Set before SoundStop.
+    virtual void SetFromSettingsPreview(bool fromSettingsPreview) = 0;
 };
 
 // A player with no device: the show runs without music.
@@ -33,6 +36,10 @@ public:
     void MusicPlay(const std::filesystem::path&) override {}
     void SoundStop(bool) override {}
     bool SoundFailed() const override { return true; }
+    void SetFromSettingsPreview(bool) override {}
 };
+
+// The player of this system: SDL2 output, Ogg Vorbis and tracker modules, the effect chain.
+std::unique_ptr<MusicPlayer> CreateMusicPlayer();
 
 }  // namespace drellion

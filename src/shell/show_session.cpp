@@ -212,9 +212,7 @@ int RunShow(const ShowLaunch& launch, SaverPlatform& platform) {
     music->SetFromSettingsPreview(launch.FromSettingsPreview);
     const SettingsFiles settingsFiles{launch.Paths.SettingsTxtPath, launch.Paths.UserSettingsPath};
     SaverSettings settings = ApplyOverrides(LoadSettings(settingsFiles, nullptr), launch.Overrides);
-    if (settings.MusicEnabled && !launch.FromSettingsPreview) {
-        music->SetVolume(launch.Overrides.Volume.value_or(ReadVolumeSetting(settingsFiles)));
-    }
+    if (settings.MusicEnabled) music->SetVolume(launch.Overrides.Volume.value_or(ReadVolumeSetting(settingsFiles)));
 
     int exitCode = 0;
     try {

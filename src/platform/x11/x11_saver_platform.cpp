@@ -44,7 +44,7 @@ std::unique_ptr<ShowPlatform> X11SaverPlatform::OpenShow() {
 }
 
 std::unique_ptr<MusicPlayer> X11SaverPlatform::OpenMusic() {
-    return std::make_unique<SilentMusicPlayer>();
+    return CreateMusicPlayer();
 }
 
 void X11SaverPlatform::ReportError(const std::string& message) {

@@ -109,7 +109,7 @@ TEST(RunShow, MusicFollowsTheSettingsAndTheMode) {
     };
     const Case cases[] = {
         {{"/s"}, "CheckBox_Music    .Checked=0\r\n", false, {"SoundInit"}, {"SetVolume 55", "MusicPlay track.mus", "SoundStop all"}},
-        {{"/u", "77"}, "", false, {"SoundInit", "ReleaseGL", "NotifyHost 77", "SoundStop all"}, {"MusicPlay track.mus", "SetVolume 55"}},
+        {{"/u", "77"}, "", false, {"SoundInit", "SetFromSettingsPreview", "SetVolume 55", "ReleaseGL", "NotifyHost 77", "SoundStop all"}, {"MusicPlay track.mus"}},
         {{"/u", "0"}, "", false, {"ReleaseGL"}, {"NotifyHost 0"}},
         {{"/s"}, "", true, {"SetVolume 55", "SoundStop all"}, {"MusicPlay track.mus"}},
         {{"/s"}, "TrackBar_Volume   .Position=150\r\n", false, {"SetVolume 150"}, {}},
