@@ -12,13 +12,24 @@ WIDTH, HEIGHT = 1280, 1024
 SETTINGS_FILE = "Hollowvane-2007.set"
 
 
-def white_pixels(path, x0, y0, x1, y1):
-    """Number of pure white pixels in a box given as fractions of the picture."""
+def crop_rgb(path, box):
+    """The raw RGB bytes of a box given as fractions (x0, y0, x1, y1) of the picture."""
+    x0, y0, x1, y1 = box
     crop = f"{int((x1 - x0) * WIDTH)}x{int((y1 - y0) * HEIGHT)}+{int(x0 * WIDTH)}+{int(y0 * HEIGHT)}"
-    out = subprocess.run(["convert", path, "-crop", crop, "+repage", "-fill", "black", "+opaque", "white",
-                          "-fill", "white", "-opaque", "white", "-format", "%[fx:mean*w*h]", "info:"],
-                         capture_output=True, text=True, check=True).stdout
-    return float(out)
+    return subprocess.run(["convert", path, "-crop", crop, "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True).stdout
+
+
+def static_white(first, second, box):
+    """Pixels that are pure white in both screenshots: overlay text stands still while the
+    tunnel behind it moves."""
+    a, b = crop_rgb(first, box), crop_rgb(second, box)
+    white = b"\xff\xff\xff"
+    return sum(1 for i in range(0, min(len(a), len(b)), 3) if a[i:i + 3] == white and b[i:i + 3] == white)
+
+
+CLOCK_BOX = (0.70, 0.95, 0.99, 0.99)  # bottom right
+FPS_BOX = (0.0, 0.01, 0.15, 0.05)     # top left
 
 
 class ShowTest(SaverTestCase):
@@ -55,20 +66,32 @@ class ShowTest(SaverTestCase):
                               self.shot(display, "loader"), 10, step=0.05)
             self.assertTrue(loader)
             self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"), "a moving textured tunnel")
-            early = self.shot(display, "early")
             time.sleep(4)  # the overlays jump into place some 2.7 s into the show
-            late = self.shot(display, "late")
-            clock_late = white_pixels(late, 0.70, 0.95, 0.99, 0.99)
-            fps_late = white_pixels(late, 0.0, 0.01, 0.15, 0.05)
-            self.assertGreater(clock_late, 200, "the clock shows in the bottom right")
-            self.assertGreater(clock_late, white_pixels(early, 0.70, 0.95, 0.99, 0.99) + 100)
-            self.assertGreater(fps_late, 40, "the FPS counter shows in the top left")
+            first = self.shot(display, "overlays-a")
+            time.sleep(0.4)
+            second = self.shot(display, "overlays-b")
+            self.assertGreater(static_white(first, second, CLOCK_BOX), 200, "the clock shows in the bottom right")
+            self.assertGreater(static_white(first, second, FPS_BOX), 30, "the FPS counter shows in the top left")
             self.assertEqual(sorted(os.listdir(self.data_dir)),
                              [SETTINGS_FILE, "settings.txt", "text.txt", "track.mus"])
             ended = time.monotonic()
             display.xdotool("key", "a")
             self.end_and_check(process, timeout=1.5)
             self.assertLess(time.monotonic() - ended, 1.5)
+
+    def test_no_overlays_when_the_settings_turn_them_off(self):
+        self.write_settings("CheckBox_ShowTime .Checked=0\r\nCheckBox_FPS      .Checked=0\r\n")
+        with VirtualDisplay(WIDTH, HEIGHT) as display:
+            process = self.start(display, "/s")
+            self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
+            time.sleep(4)
+            first = self.shot(display, "bare-a")
+            time.sleep(0.4)
+            second = self.shot(display, "bare-b")
+            self.assertLess(static_white(first, second, CLOCK_BOX), 30)
+            self.assertLess(static_white(first, second, FPS_BOX), 10)
+            display.xdotool("key", "Escape")
+            self.end_and_check(process)
 
     def test_a_click_ends_the_show_and_mouse_moves_do_not_by_default(self):
         with VirtualDisplay(WIDTH, HEIGHT) as display:

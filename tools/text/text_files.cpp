@@ -86,6 +86,7 @@ void GenerateTextFiles(const std::filesystem::path& resources, const std::string
                       {CaptionKey("Label_Bout_1"), "Programming and design: the Drellion team"},
                       {CaptionKey("Label_Bout_2"), "Music: synthesised by the Drellion generator"},
                       {CaptionKey("Label_Bout_3"), "Developed by Drellion"},
+                      {CaptionKey("Label_Bout_4"), "(c) 2026 the Drellion team"},
                       {CaptionKey("Button_Bout_OK"), "OK"},
                   });
     WriteCrLf(resources / "text" / "text.txt", text);

@@ -75,6 +75,7 @@ TEST(TextResources, TextTxtHasItsExactLayout) {
         "Label_Bout_1          .Caption  = Programming and design: the Drellion team\n"
         "Label_Bout_2          .Caption  = Music: synthesised by the Drellion generator\n"
         "Label_Bout_3          .Caption  = Developed by Drellion\n"
+        "Label_Bout_4          .Caption  = (c) 2026 the Drellion team\n"
         "Button_Bout_OK        .Caption  = OK\n");
     EXPECT_EQ(ResourceText("Text_txt"), expected);
 }

@@ -1,0 +1,41 @@
+// The About box as a GTK 3 window.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <array>
+
+#include "settings/dialog_views.h"
+
+namespace drellion {
+
+// The About box's window, owned by the settings dialog's window.
+class GtkAboutView final : public AboutView {
+public:
+    // Builds the box (hidden) for `owner` at the dialogs' scale.
+    GtkAboutView(GtkWindow* owner, double scale);
+    ~GtkAboutView() override;
+    GtkAboutView(const GtkAboutView&) = delete;
+    GtkAboutView& operator=(const GtkAboutView&) = delete;
+
+    void Connect(AboutBox& presenter) override;
+    void SetCaption(AboutControl control, const std::string& text) override;
+    void ShowBox() override;
+    void CloseBox() override;
+
+private:
+    // Any key on the box or its button closes it.
+    static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
+    // A mouse button on the box or its pictures drags it.
+    static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
+    // The OK button.
+    static void OnOkClicked(GtkButton* button, gpointer self);
+    // The window system asks the box to close.
+    static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
+
+    GtkWidget* window_ = nullptr;
+    std::array<GtkWidget*, AboutControlCount> widgets_{};
+    AboutBox* presenter_ = nullptr;
+};
+
+}  // namespace drellion

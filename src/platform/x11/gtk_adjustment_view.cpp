@@ -1,0 +1,255 @@
+// The settings dialog's window: group boxes, track bars, check boxes, radio buttons, buttons
+// and the picture, placed in 96-dpi pixels scaled to the display.
+#include "platform/x11/gtk_adjustment_view.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/x11/gtk_about_view.h"
+#include "platform/x11/gtk_dialog_layout.h"
+#include "settings/adjustment_dialog.h"
+
+namespace drellion {
+namespace {
+
+// Client size of the dialog in 96-dpi pixels (outer height 340 less caption and borders).
+constexpr int ClientWidth = 536;
+constexpr int ClientHeight = 311;
+// Outer height of the dialog; the bottom buttons stand 60 pixels above it.
+constexpr int OuterHeight = 340;
+
+// A horizontal track bar of `low` to `high` with a tick every `step` and at both ends.
+GtkWidget* NewTrackBar(int low, int high, int step) {
+    GtkWidget* scale = gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, low, high, 1);
+    gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);
+    gtk_range_set_round_digits(GTK_RANGE(scale), 0);
+    gtk_range_set_increments(GTK_RANGE(scale), 1, step);
+    for (int tick = low; tick < high; tick += step) gtk_scale_add_mark(GTK_SCALE(scale), tick, GTK_POS_BOTTOM, nullptr);
+    gtk_scale_add_mark(GTK_SCALE(scale), high, GTK_POS_BOTTOM, nullptr);
+    return scale;
+}
+
+// A group box: a frame whose caption sits on its top edge.
+GtkWidget* NewGroupBox() {
+    GtkWidget* frame = gtk_frame_new(nullptr);
+    gtk_frame_set_label_align(GTK_FRAME(frame), 0.02F, 0.5F);
+    return frame;
+}
+
+}  // namespace
+
+GtkAdjustmentView::GtkAdjustmentView(double scale, std::string appTitle)
+    : scale_(scale), appTitle_(std::move(appTitle)) {
+    GtkWidget* fixed = nullptr;
+    window_ = NewDialogWindow(fixed, ClientWidth, ClientHeight, scale);
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    widgets_[static_cast<std::size_t>(AdjustmentControl::Adjustment_Form)] = window_;
+    BuildControls(fixed, scale);
+    ConnectSignals();
+}
+
+GtkAdjustmentView::~GtkAdjustmentView() {
+    presenter_ = nullptr;
+    if (noClock_) g_object_unref(noClock_);
+    if (window_) gtk_widget_destroy(window_);
+}
+
+void GtkAdjustmentView::BuildControls(GtkWidget* fixed, double scale) {
+    using enum AdjustmentControl;
+    const FixedLayout layout(fixed, scale);
+    // Places a control at its position in the client area and remembers its widget.
+    const auto put = [&](AdjustmentControl control, GtkWidget* widget, int x, int y, int width, int height) {
+        widgets_[static_cast<std::size_t>(control)] = layout.Place(widget, x, y, width, height);
+    };
+    // Group boxes come first so that their contents draw over them.
+    put(GroupBox_Sound, NewGroupBox(), 8, 5, 250, 101);
+    put(GroupBox_Graphics, NewGroupBox(), 264, 148, 265, 74);
+    put(GroupBox_Products, NewGroupBox(), 8, 224, 525, 50);
+    put(GroupBox_Misc, NewGroupBox(), 8, 110, 250, 112);
+    put(Image_Settings, NewPicturePanel(layout, "LOGO_ADJ", "BITMAP", 266, 138), 263, 8, 266, 138);
+
+    // A coordinate inside a group box: the box's own plus the offset in it.
+    const auto in = [](int group, int offset) { return group + offset; };
+    // Sound Control, at (8, 5).
+    put(Label_Master, NewLabel(false), in(8, 12), in(5, 19), 77, 13);
+    put(Label_Volume, NewLabel(false), in(8, 121), in(5, 19), 23, 13);
+    put(TrackBar_Volume, NewTrackBar(0, 99, 10), in(8, 6), in(5, 40), 240, 25);
+    put(CheckBox_Music, gtk_check_button_new_with_label(""), in(8, 12), in(5, 71), 97, 17);
+    // Graphics, at (264, 148).
+    put(Label_Gam, NewLabel(false), in(264, 12), in(148, 22), 80, 13);
+    put(Label_Gamma, NewLabel(false), in(264, 128), in(148, 22), 29, 13);
+    put(TrackBar_Gamma, NewTrackBar(30, 150, 10), in(264, 8), in(148, 44), 250, 25);
+    // Products, at (8, 224).
+    put(Label_Products, NewLabel(false), in(8, 8), in(224, 20), 256, 13);
+    put(Button_Visit, gtk_button_new_with_label(""), in(8, 334), in(224, 16), 87, 23);
+    put(Button_About, gtk_button_new_with_label(""), in(8, 428), in(224, 16), 87, 23);
+    // Misc Options, at (8, 110).
+    put(CheckBox_FPS, gtk_check_button_new_with_label(""), in(8, 137), in(110, 44), 108, 17);
+    put(CheckBox_ShowTime, gtk_check_button_new_with_label(""), in(8, 12), in(110, 44), 121, 17);
+    put(CheckBox_Mouse, gtk_check_button_new_with_label(""), in(8, 12), in(110, 21), 233, 17);
+    GtkWidget* radio12 = gtk_radio_button_new_with_label(nullptr, "");
+    GtkWidget* radio24 = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(radio12), "");
+    noClock_ = gtk_radio_button_new_from_widget(GTK_RADIO_BUTTON(radio12));
+    g_object_ref_sink(noClock_);
+    put(RadioButton_12, radio12, in(8, 32), in(110, 68), 117, 17);
+    put(RadioButton_24, radio24, in(8, 32), in(110, 88), 117, 17);
+    // The bottom row stands 60 pixels above the outer height.
+    const int buttonsTop = OuterHeight - 60;
+    put(Button_Restore, gtk_button_new_with_label(""), 12, buttonsTop, 163, 23);
+    put(Button_OK, gtk_button_new_with_label(""), 341, buttonsTop, 87, 23);
+    put(Button_Cancel, gtk_button_new_with_label(""), 435, buttonsTop, 87, 23);
+
+    // Tab order as the dialog lists its controls.
+    GList* chain = nullptr;
+    for (const AdjustmentControl control :
+         {TrackBar_Volume, CheckBox_Music, TrackBar_Gamma, Button_Visit, Button_About, CheckBox_FPS,
+          CheckBox_ShowTime, CheckBox_Mouse, RadioButton_12, RadioButton_24, Button_Restore, Button_OK,
+          Button_Cancel}) {
+        chain = g_list_append(chain, Widget(control));
+    }
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_container_set_focus_chain(GTK_CONTAINER(fixed), chain);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_list_free(chain);
+}
+
+void GtkAdjustmentView::ConnectSignals() {
+    for (std::size_t i = 0; i < AdjustmentControlCount; ++i) {
+        bindings_[i] = {this, static_cast<AdjustmentControl>(i), SettingId::Volume};
+    }
+    for (const SettingDefinition& setting : SettingsTable()) {
+        Binding& binding = bindings_[static_cast<std::size_t>(ControlOf(setting.Id))];
+        binding.Setting = setting.Id;
+        GtkWidget* widget = Widget(binding.Control);
+        if (setting.Kind == SettingKind::Position) {
+            g_signal_connect(widget, "value-changed", G_CALLBACK(OnValueChanged), &binding);
+        } else {
+            g_signal_connect(widget, "toggled", G_CALLBACK(OnToggled), &binding);
+        }
+    }
+    using enum AdjustmentControl;
+    for (const AdjustmentControl button : {Button_Restore, Button_Visit, Button_About, Button_OK, Button_Cancel}) {
+        g_signal_connect(Widget(button), "clicked", G_CALLBACK(OnClicked), &bindings_[static_cast<std::size_t>(button)]);
+    }
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+    g_signal_connect(window_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+}
+
+void GtkAdjustmentView::Connect(AdjustmentDialog& presenter) {
+    presenter_ = &presenter;
+}
+
+void GtkAdjustmentView::SetCaption(AdjustmentControl control, const std::string& text) {
+    if (GtkWidget* widget = Widget(control)) SetWidgetCaption(widget, text.c_str());
+}
+
+void GtkAdjustmentView::SetValue(SettingId setting, int value) {
+    GtkWidget* widget = Widget(ControlOf(setting));
+    updating_ = true;
+    if (GTK_IS_RANGE(widget)) {
+        gtk_range_set_value(GTK_RANGE(widget), value);
+    } else if (GTK_IS_RADIO_BUTTON(widget) && value == 0) {
+        // A radio button is cleared by selecting the hidden one, so that neither shows.
+        if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget))) {
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(noClock_), TRUE);
+        }
+    } else {
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), value != 0);
+    }
+    updating_ = false;
+}
+
+void GtkAdjustmentView::SetEnabled(AdjustmentControl control, bool enabled) {
+    if (GtkWidget* widget = Widget(control)) gtk_widget_set_sensitive(widget, enabled);
+}
+
+void GtkAdjustmentView::ShowForm() {
+    gtk_widget_show_all(window_);
+    gtk_window_present(GTK_WINDOW(window_));
+    gtk_widget_grab_focus(Widget(AdjustmentControl::Button_OK));
+}
+
+void GtkAdjustmentView::ShowError(const std::string& message) {
+    GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(window_),
+                                            static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                            GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", message.c_str());
+    gtk_window_set_title(GTK_WINDOW(box), appTitle_.c_str());
+    gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+}
+
+void GtkAdjustmentView::OpenWebAddress(const std::string& address) {
+    GdkAppLaunchContext* context = gdk_display_get_app_launch_context(gtk_widget_get_display(window_));
+    GError* error = nullptr;
+    // GIO hands the address to the desktop's handler for its scheme as one argument; no shell.
+    g_app_info_launch_default_for_uri(address.c_str(), G_APP_LAUNCH_CONTEXT(context), &error);
+    if (error) g_error_free(error);
+    g_object_unref(context);
+}
+
+std::unique_ptr<AboutView> GtkAdjustmentView::CreateAboutView() {
+    return std::make_unique<GtkAboutView>(GTK_WINDOW(window_), scale_);
+}
+
+void GtkAdjustmentView::CloseForm() {
+    if (closed_) return;
+    closed_ = true;
+    presenter_ = nullptr;
+    gtk_widget_hide(window_);
+    gtk_main_quit();
+}
+
+void GtkAdjustmentView::OnValueChanged(GtkRange* range, gpointer data) {
+    auto* binding = static_cast<Binding*>(data);
+    GtkAdjustmentView* view = binding->View;
+    if (view->updating_ || !view->presenter_) return;
+    view->presenter_->ControlChanged(binding->Setting, static_cast<int>(std::lround(gtk_range_get_value(range))));
+}
+
+void GtkAdjustmentView::OnToggled(GtkToggleButton* button, gpointer data) {
+    auto* binding = static_cast<Binding*>(data);
+    GtkAdjustmentView* view = binding->View;
+    if (view->updating_ || !view->presenter_) return;
+    view->presenter_->ControlChanged(binding->Setting, gtk_toggle_button_get_active(button) ? 1 : 0);
+}
+
+void GtkAdjustmentView::OnClicked(GtkButton*, gpointer data) {
+    auto* binding = static_cast<Binding*>(data);
+    AdjustmentDialog* presenter = binding->View->presenter_;
+    if (!presenter) return;
+    switch (binding->Control) {
+        case AdjustmentControl::Button_Restore: presenter->Button_RestoreClick(); break;
+        case AdjustmentControl::Button_Visit: presenter->Button_VisitClick(); break;
+        case AdjustmentControl::Button_About: presenter->Button_AboutClick(); break;
+        case AdjustmentControl::Button_OK: presenter->Button_OKClick(); break;
+        case AdjustmentControl::Button_Cancel: presenter->Button_CancelClick(); break;
+        default: break;
+    }
+}
+
+gboolean GtkAdjustmentView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+    auto* view = static_cast<GtkAdjustmentView*>(self);
+    const int key = VirtualKeyOf(event);
+    if (!view->presenter_ || key != AdjustmentDialog::EscapeKey) return FALSE;
+    view->presenter_->Adjustment_FormKeyDown(key);
+    return TRUE;
+}
+
+gboolean GtkAdjustmentView::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
+    auto* view = static_cast<GtkAdjustmentView*>(self);
+    if (event->type != GDK_BUTTON_PRESS || view->closed_) return FALSE;
+    // Presses reach the window itself only from surfaces without input of their own: the
+    // background, the picture, the group boxes and the labels. Controls keep theirs.
+    gtk_window_begin_move_drag(GTK_WINDOW(view->window_), static_cast<gint>(event->button),
+                               static_cast<gint>(event->x_root), static_cast<gint>(event->y_root), event->time);
+    return TRUE;
+}
+
+gboolean GtkAdjustmentView::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* view = static_cast<GtkAdjustmentView*>(self);
+    if (view->presenter_) view->presenter_->Adjustment_FormClose();
+    return TRUE;
+}
+
+}  // namespace drellion

@@ -1,0 +1,77 @@
+// The controls of the settings dialog and the About box, named as their captions in text.txt.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "settings/settings_table.h"
+
+namespace drellion {
+
+// Section of text.txt with the settings dialog's captions.
+inline constexpr const char* DialogCaptionSection = "Adjustment_Form_Section_TITLES";
+// Section of text.txt with the About box's captions.
+inline constexpr const char* AboutCaptionSection = "Bout_Form_Section_TITLES";
+
+// The settings dialog and its controls.
+enum class AdjustmentControl {
+    Adjustment_Form,  // the dialog itself: its caption is the window title
+    GroupBox_Sound,
+    GroupBox_Graphics,
+    GroupBox_Products,
+    GroupBox_Misc,
+    CheckBox_Music,
+    CheckBox_FPS,
+    CheckBox_Mouse,
+    CheckBox_ShowTime,
+    RadioButton_12,
+    RadioButton_24,
+    Button_Restore,
+    Button_Visit,
+    Button_About,
+    Button_OK,
+    Button_Cancel,
+    Label_Master,
+    Label_Gam,
+    Label_Products,
+    Label_Volume,
+    Label_Gamma,
+    TrackBar_Volume,
+    TrackBar_Gamma,
+    Image_Settings,
+};
+inline constexpr std::size_t AdjustmentControlCount = 24;
+
+// The About box and its controls.
+enum class AboutControl {
+    About_Form,  // the box itself: its caption is the window title
+    Label_Name,
+    Label_Bout_1,
+    Label_Bout_2,
+    Label_Bout_3,
+    Label_Bout_4,
+    Button_Bout_OK,
+    Image_About,
+    Image1,
+};
+inline constexpr std::size_t AboutControlCount = 9;
+
+// The component name of a dialog control, as text.txt spells it.
+const char* ControlName(AdjustmentControl control);
+// The component name of an About box control.
+const char* ControlName(AboutControl control);
+
+// The dialog controls that take a caption from text.txt, in the order it is read.
+std::span<const AdjustmentControl> DialogCaptionOrder();
+// The About box controls that take a caption from text.txt, in the order it is read.
+std::span<const AboutControl> AboutCaptionOrder();
+
+// The caption key of a component: its name padded with spaces to 22 characters, then ".Caption".
+std::string CaptionKey(std::string_view componentName);
+
+// The dialog control that shows a stored setting.
+AdjustmentControl ControlOf(SettingId setting);
+
+}  // namespace drellion

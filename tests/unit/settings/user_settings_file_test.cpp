@@ -1,0 +1,58 @@
+// The dialog's side of the settings store: what it reads to start from and how it writes back.
+#include "settings/user_settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/ini_file.h"
+#include "support/temp_folder.h"
+
+namespace drellion {
+namespace {
+
+TEST(DialogSettingsFile, EveryRowSurvivesAWriteAndARead) {
+    // Each row gets a value different from every default, one row at a time.
+    for (const SettingDefinition& setting : SettingsTable()) {
+        test::TempFolder folder;
+        const auto user = folder.Path() / UserSettingsFileName;
+        SettingValues values = ReadDialogSettings(folder.Path() / "settings.txt", user);
+        int& value = ValueOf(values, setting.Id);
+        value = setting.Kind == SettingKind::Position ? setting.Min + 7 : 1 - value;
+        WriteUserSettings(user, values);
+        EXPECT_EQ(ReadDialogSettings(folder.Path() / "settings.txt", user), values) << setting.Control;
+        const IniFile written(user);
+        EXPECT_EQ(written.ReadInteger(UserSettingsSection, UserKey(setting), -1), value) << setting.Control;
+    }
+}
+
+TEST(DialogSettingsFile, UserValuesStandBeforeDefaultsAndAreNotClamped) {
+    test::TempFolder folder;
+    const auto settingsTxt = folder.Write("settings.txt",
+                                          "[Settings_DEFAULT_PARAMS_URL_Section]\r\n"
+                                          "DEFAULT_PARAMS_TrackBar_Volume    =  70\r\n"
+                                          "DEFAULT_PARAMS_CheckBox_FPS       =  1\r\n");
+    const auto user = folder.Write(UserSettingsFileName,
+                                   "[Adjustment_Form_Section]\r\nTrackBar_Gamma    .Position=400\r\n"
+                                   "CheckBox_FPS      .Checked=0\r\nCheckBox_Music    .Checked=-1\r\n");
+    const SettingValues values = ReadDialogSettings(settingsTxt, user);
+    EXPECT_EQ(ValueOf(values, SettingId::Volume), 70);   // from settings.txt
+    EXPECT_EQ(ValueOf(values, SettingId::Gamma), 400);   // the control clamps, not the reader
+    EXPECT_EQ(ValueOf(values, SettingId::Fps), 0);       // the user's 0 beats the default 1
+    EXPECT_EQ(ValueOf(values, SettingId::Music), 1);     // any non-zero flag reads as 1
+    EXPECT_EQ(ValueOf(values, SettingId::Mouse), 1);     // built in: settings.txt lacks the key
+}
+
+TEST(DialogSettingsFile, AFailedWriteKeepsTheOldFile) {
+    test::TempFolder folder;
+    const std::string old = "[Adjustment_Form_Section]\r\nTrackBar_Volume   .Position=3\r\n";
+    const auto user = folder.Write(UserSettingsFileName, old);
+    // A folder where the temporary file would go makes the write fail before the rename.
+    std::filesystem::create_directory(folder.Path() / (std::string(UserSettingsFileName) + ".new"));
+    SettingValues values{};
+    EXPECT_THROW(WriteUserSettings(user, values), IniWriteError);
+    EXPECT_EQ(folder.Read(UserSettingsFileName), old);
+}
+
+}  // namespace
+}  // namespace drellion
