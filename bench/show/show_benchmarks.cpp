@@ -88,14 +88,17 @@ private:
     std::chrono::steady_clock::time_point& firstFrame_;
 };
 
-// Decodes, tiles and uploads one group into the current context; returns the texture names.
-std::vector<TextureName> UploadGroup(int group) {
+// Decodes, tiles and uploads one group into the current context the way the show does;
+// returns the texture names.
+std::vector<TextureName> UploadGroup(ShowPlatform& show, int group) {
+    const TextureUploadCaps caps =
+        ResolveTextureUploadCaps([&show](const char* name) { return show.GetGLProcAddress(name); });
     std::vector<TextureName> names;
     TTarnwickLongWord buffer;
     LoadTextureGroup(group, [&](RgbPicture&& picture) {
         BitmapToRGBA(picture, buffer);
         names.push_back(BuildTexture(picture.Width, picture.Height, GL_RGBA,
-                                     reinterpret_cast<const std::uint8_t*>(buffer.data())));
+                                     reinterpret_cast<const std::uint8_t*>(buffer.data()), caps));
         return true;
     });
     return names;
@@ -118,7 +121,7 @@ int BenchLaunch(int runs) {
         show.CreateGLWindow("floor");
         for (int group = 1; group <= 3; ++group) {
             const auto start = std::chrono::steady_clock::now();
-            const std::vector<TextureName> names = UploadGroup(group);
+            const std::vector<TextureName> names = UploadGroup(show, group);
             glFinish();
             floorTotal += Ms(std::chrono::steady_clock::now() - start).count();
             glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
@@ -195,8 +198,8 @@ int BenchFps(int frames) {
     show.CreateGLWindow("fps");
     InitGLState();
     ResizeViewport(display.Width, display.Height);
-    const std::vector<TextureName> textures = UploadGroup(2);
-    TunnelGrid grid{};
+    const std::vector<TextureName> textures = UploadGroup(show, 2);
+    TunnelDrawing drawing;
     for (const int layers : {1, 2}) {
         TunnelState state;
         state.FadeIN_Tint_On = false;
@@ -212,7 +215,7 @@ int BenchFps(int frames) {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 glLoadIdentity();
                 state.Tunnel_Angle += 0.3f;
-                Draw_Tunnel(state, grid);
+                Draw_Tunnel(state, drawing);
             },
             [&] {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

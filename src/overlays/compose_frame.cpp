@@ -27,7 +27,7 @@ void ComposeFrame(const FrameInputs& frame) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    Draw_Tunnel(frame.Tunnel, frame.Grid);
+    Draw_Tunnel(frame.Tunnel, frame.Drawing);
     if (frame.Settings.ShowFps) {
         DrawOverlayText(frame.FontTexture, std::to_string(frame.FPS_Value), frame.Overlays.FPS_Text_X, 0.39f);
     }

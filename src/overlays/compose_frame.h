@@ -3,7 +3,7 @@
 
 #include "overlays/overlay_placement.h"
 #include "settings/saver_settings.h"
-#include "tunnel/tunnel_geometry.h"
+#include "tunnel/tunnel_drawing.h"
 #include "tunnel/tunnel_state.h"
 
 namespace drellion {
@@ -19,7 +19,7 @@ TimeOfDay LocalTimeOfDay();
 // What a frame draws from.
 struct FrameInputs {
     const TunnelState& Tunnel;
-    TunnelGrid& Grid;
+    TunnelDrawing& Drawing;
     TextureName FontTexture;
     const SaverSettings& Settings;
     const OverlayPlacement& Overlays;

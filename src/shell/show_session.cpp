@@ -88,7 +88,7 @@ struct ShowState {
     TextureList Textures;
     OverlayPlacement Overlays;
     SaverSettings Settings;
-    TunnelGrid Grid{};
+    TunnelDrawing Drawing;
     int FrameCount = 1;
     int FPS_Value = 1;
 };
@@ -113,7 +113,7 @@ void RunFrameLoop(ShowPlatform& show, Scheduler& scheduler, ShowState& state, Sh
         if (leave || input.QuitRequested || show.StopRequested()) break;
         scheduler.RunDue();
         ++state.FrameCount;
-        ComposeFrame({state.Tunnel, state.Grid, state.Textures.Font_Texture, state.Settings, state.Overlays,
+        ComposeFrame({state.Tunnel, state.Drawing, state.Textures.Font_Texture, state.Settings, state.Overlays,
                       state.FPS_Value, LocalTimeOfDay()});
         show.SwapBuffers();
         input.AfterFrame();

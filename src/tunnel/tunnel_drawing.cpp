@@ -1,41 +1,61 @@
 // The tunnel in immediate-mode OpenGL: 38 bands of 12 quads per layer.
 #include "tunnel/tunnel_drawing.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "display/gl_api.h"
 
 namespace drellion {
 namespace {
 
-// Draws the bands of one layer with the bound texture; `shade` darkens the deepest bands.
-void Draw_Tunnel_Bands(const TunnelState& state, const TunnelGrid& grid, bool shade) {
+// Draws the bands of one layer with the bound texture, all in one call: each band's colour is
+// what the fixed sequence of colour calls would leave current for it (the far-end shade when
+// `shade` holds, the fade-in tint over it, else the layer's own colour with its alpha).
+void Draw_Tunnel_Bands(const TunnelState& state, TunnelDrawing& drawing, bool shade, float alpha) {
+    const TunnelGrid& grid = drawing.Grid;
+    std::vector<TunnelVertex>& vertices = drawing.Vertices;
+    vertices.clear();
+    vertices.reserve(static_cast<std::size_t>(TunnelBands) * TunnelSegments * 4);
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = alpha;
     for (int n = 0; n < TunnelBands; ++n) {
         const BandCoords t = BandTexCoords(state, n);
         if (shade) {
-            const float d = BandShade(n);
-            glColor3f(d, d, d);
+            r = g = b = std::min(BandShade(n), 1.0f);
+            a = 1.0f;
         }
-        if (state.FadeIN_Tint_On) glColor3ub(state.FadeIN_Red, state.FadeIN_Green, state.FadeIN_Blue);
-        glBegin(GL_QUADS);
+        if (state.FadeIN_Tint_On) {
+            r = state.FadeIN_Red / 255.0f;
+            g = state.FadeIN_Green / 255.0f;
+            b = state.FadeIN_Blue / 255.0f;
+            a = 1.0f;
+        }
         for (int k = 0; k < TunnelSegments; ++k) {
-            const GridVertex& a = grid[static_cast<std::size_t>(k)][static_cast<std::size_t>(n)];
-            const GridVertex& b = grid[static_cast<std::size_t>(k + 1)][static_cast<std::size_t>(n)];
-            const GridVertex& c = grid[static_cast<std::size_t>(k + 1)][static_cast<std::size_t>(n + 1)];
-            const GridVertex& d = grid[static_cast<std::size_t>(k)][static_cast<std::size_t>(n + 1)];
-            glTexCoord2f(SegmentS(k), t.T0);
-            glVertex3f(a.X, a.Y, a.Z);
-            glTexCoord2f(SegmentS(k + 1), t.T0);
-            glVertex3f(b.X, b.Y, b.Z);
-            glTexCoord2f(SegmentS(k + 1), t.T1);
-            glVertex3f(c.X, c.Y, c.Z);
-            glTexCoord2f(SegmentS(k), t.T1);
-            glVertex3f(d.X, d.Y, d.Z);
+            const GridVertex& v0 = grid[static_cast<std::size_t>(k)][static_cast<std::size_t>(n)];
+            const GridVertex& v1 = grid[static_cast<std::size_t>(k + 1)][static_cast<std::size_t>(n)];
+            const GridVertex& v2 = grid[static_cast<std::size_t>(k + 1)][static_cast<std::size_t>(n + 1)];
+            const GridVertex& v3 = grid[static_cast<std::size_t>(k)][static_cast<std::size_t>(n + 1)];
+            vertices.push_back({SegmentS(k), t.T0, r, g, b, a, v0.X, v0.Y, v0.Z});
+            vertices.push_back({SegmentS(k + 1), t.T0, r, g, b, a, v1.X, v1.Y, v1.Z});
+            vertices.push_back({SegmentS(k + 1), t.T1, r, g, b, a, v2.X, v2.Y, v2.Z});
+            vertices.push_back({SegmentS(k), t.T1, r, g, b, a, v3.X, v3.Y, v3.Z});
         }
-        glEnd();
     }
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(TunnelVertex), &vertices[0].S);
+    glColorPointer(4, GL_FLOAT, sizeof(TunnelVertex), &vertices[0].R);
+    glVertexPointer(3, GL_FLOAT, sizeof(TunnelVertex), &vertices[0].X);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glColor4f(r, g, b, a);  // the colour the last band left current
 }
 
 // Draws one layer with its texture and alpha.
-void DrawLayer(const TunnelState& state, const TunnelGrid& grid, TextureName texture, float alpha) {
+void DrawLayer(const TunnelState& state, TunnelDrawing& drawing, TextureName texture, float alpha) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -47,20 +67,20 @@ void DrawLayer(const TunnelState& state, const TunnelGrid& grid, TextureName tex
         glEnable(GL_BLEND);
     }
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    Draw_Tunnel_Bands(state, grid, state.Blend_Idle);
+    Draw_Tunnel_Bands(state, drawing, state.Blend_Idle, alpha);
 }
 
 }  // namespace
 
-void Draw_Tunnel(const TunnelState& state, TunnelGrid& grid) {
+void Draw_Tunnel(const TunnelState& state, TunnelDrawing& drawing) {
     glPushMatrix();
     glEnable(GL_DEPTH_TEST);
     // The second layer of a cross-fade lies at exactly the same depths.
     glDepthFunc(state.Blend_Idle ? GL_LESS : GL_LEQUAL);
     glTranslatef(0.0f, 0.0f, TunnelDepthOffset);
-    Build_Tunnel_Grid(state, grid);
-    if (state.Layer_A_On) DrawLayer(state, grid, state.Texture_A, state.Blend_Factor);
-    if (state.Layer_B_On) DrawLayer(state, grid, state.Texture_B, 1.0f - state.Blend_Factor);
+    Build_Tunnel_Grid(state, drawing.Grid);
+    if (state.Layer_A_On) DrawLayer(state, drawing, state.Texture_A, state.Blend_Factor);
+    if (state.Layer_B_On) DrawLayer(state, drawing, state.Texture_B, 1.0f - state.Blend_Factor);
     if (state.Blend_Idle) glDisable(GL_BLEND);
     glPopMatrix();
 }

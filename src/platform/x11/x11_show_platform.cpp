@@ -230,14 +230,17 @@ void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
+    // One drawing state for all pictures (the opaque background passes the alpha test too),
+    // so the renderer prepares it once.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
     // The loader picture stretched over the display, its proportions not kept.
     const GLuint background = LoaderTexture(scene.Background.Width, scene.Background.Height, GL_RGB,
                                             scene.Background.Pixels.data(), GL_LINEAR);
+    glAlphaFunc(GL_GREATER, 0.5f);
     TexturedRect(0, 0, width_, height_);
     glDeleteTextures(1, &background);
     // The corners pixel for pixel, their key colour left out.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.5f);
     for (const LoaderCorner& corner : scene.Corners) {
         const std::vector<std::uint8_t> rgba = KeyedRgba(corner.Picture);
         const GLuint texture = LoaderTexture(corner.Picture.Width, corner.Picture.Height, GL_RGBA, rgba.data(), GL_NEAREST);
