@@ -7,6 +7,9 @@
 #if defined(_WIN32) && !defined(WINGDIAPI)
 #define WINGDIAPI __declspec(dllimport)
 #endif
+#if defined(_WIN32) && !defined(CALLBACK)
+#define CALLBACK __stdcall
+#endif
 #include <GL/gl.h>
 #include <GL/glu.h>
 
