@@ -9,7 +9,9 @@
 #include <set>
 #include <string>
 
+#if !defined(_WIN32)
 #include "resources/embedded_resource_table.h"
+#endif
 
 namespace drellion {
 namespace {
@@ -45,6 +47,8 @@ TEST(FindResource, BitmapsComeAsPackedDibsLikeOnWindows) {
     EXPECT_NE(dib[0], 'B');
 }
 
+#if !defined(_WIN32)
+// (Windows: the resources are the compiled script itself; see platform/win32_resources_test.)
 TEST(FindResource, TheLinkedTableIsTheResourceScript) {
     std::ifstream rc(DRELLION_SOURCE_DIR "/resources/drellion.rc");
     ASSERT_TRUE(rc);
@@ -63,6 +67,7 @@ TEST(FindResource, TheLinkedTableIsTheResourceScript) {
     // 33 tunnel pictures, loader, About logo, 5 TGAs, 3 bitmaps, icon, track, 2 texts.
     EXPECT_EQ(script.size(), 33u + 2 + 5 + 3 + 1 + 1 + 2);
 }
+#endif
 
 }  // namespace
 }  // namespace drellion

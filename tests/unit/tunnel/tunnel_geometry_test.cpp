@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace drellion {
 namespace {
@@ -18,8 +19,8 @@ TEST(TunnelGeometry, RingZeroIsTheSameCircleForAnyPhase) {
         Build_Tunnel_Grid(state, grid);
         for (int k = 0; k <= TunnelSegments; ++k) {
             const GridVertex v = grid[k][0];
-            EXPECT_NEAR(v.X, 3 * std::cos(k * M_PI / 6), 1e-5) << angle << " k=" << k;
-            EXPECT_NEAR(v.Y, 3 * std::sin(k * M_PI / 6), 1e-5) << angle << " k=" << k;
+            EXPECT_NEAR(v.X, 3 * std::cos(k * std::numbers::pi / 6), 1e-5) << angle << " k=" << k;
+            EXPECT_NEAR(v.Y, 3 * std::sin(k * std::numbers::pi / 6), 1e-5) << angle << " k=" << k;
             EXPECT_EQ(v.Z, 0.0f);
         }
         // k = 12 closes the ring on k = 0.

@@ -1,0 +1,116 @@
+// WGL set-up in the order the show needs it, and the swap-interval extension.
+#include "platform/win32/wgl_context.h"
+
+#include <cstring>
+#include <string>
+
+#include "display/gl_api.h"
+#include "platform/show_platform.h"
+
+namespace drellion {
+namespace {
+
+using GetExtensionsStringExt = const char*(WINAPI*)();
+using GetExtensionsStringArb = const char*(WINAPI*)(HDC);
+using SwapIntervalExt = BOOL(WINAPI*)(int);
+using GetSwapIntervalExt = int(WINAPI*)();
+
+// A WGL entry point of the current context, cast to its type; null when missing.
+template <typename Function>
+Function WglProc(const char* name) {
+    PROC address = wglGetProcAddress(name);
+    // Some drivers return small numbers instead of null for unknown names.
+    const auto value = reinterpret_cast<std::intptr_t>(address);
+    if (value == 0 || value == 1 || value == 2 || value == 3 || value == -1) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
+}
+
+// True when the space-separated `list` names `name` exactly.
+bool ListNames(const char* list, const char* name) {
+    if (!list) return false;
+    const std::string all = std::string(" ") + list + " ";
+    return all.find(std::string(" ") + name + " ") != std::string::npos;
+}
+
+// `what` failed: the error that ends the start of the show, with the system's error code.
+ShowStartError SetupFailure(const std::string& what) {
+    return ShowStartError("cannot start OpenGL: " + what + " (error " + std::to_string(GetLastError()) + ")");
+}
+
+}  // namespace
+
+PIXELFORMATDESCRIPTOR PixelFormatRequest(int colorBits) {
+    PIXELFORMATDESCRIPTOR request;
+    std::memset(&request, 0, sizeof request);
+    request.nSize = sizeof request;
+    request.nVersion = 1;
+    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    request.iPixelType = PFD_TYPE_RGBA;
+    request.cColorBits = static_cast<BYTE>(colorBits & 0xFF);
+    request.cRedBits = 24;
+    request.cRedShift = 8;
+    request.cGreenBits = 24;
+    request.cGreenShift = 8;
+    request.cBlueBits = 24;
+    request.cBlueShift = 8;
+    request.cAccumBits = 64;
+    request.cAccumRedBits = 24;
+    request.cAccumGreenBits = 24;
+    request.cAccumBlueBits = 24;
+    request.cDepthBits = static_cast<BYTE>(colorBits & 0xFF);
+    request.cStencilBits = 8;
+    request.iLayerType = PFD_MAIN_PLANE;
+    return request;
+}
+
+void SetupGLContext(HWND window, int colorBits, WglContext& context) {
+    context.Window = window;
+    context.DeviceContext = GetDC(window);
+    if (!context.DeviceContext) throw SetupFailure("the GL window has no device context");
+    PIXELFORMATDESCRIPTOR descriptor = PixelFormatRequest(colorBits);
+    const int format = ChoosePixelFormat(context.DeviceContext, &descriptor);
+    if (format == 0) throw SetupFailure("no pixel format fits a double-buffered RGBA window");
+    if (DescribePixelFormat(context.DeviceContext, format, sizeof descriptor, &descriptor) == 0) {
+        throw SetupFailure("the chosen pixel format cannot be described");
+    }
+    if (!SetPixelFormat(context.DeviceContext, format, &descriptor)) throw SetupFailure("the pixel format cannot be set");
+    context.Context = wglCreateContext(context.DeviceContext);
+    if (!context.Context) throw SetupFailure("no rendering context can be created");
+    if (!wglMakeCurrent(context.DeviceContext, context.Context)) throw SetupFailure("the rendering context cannot be made current");
+}
+
+void ReleaseGL(WglContext& context) {
+    if (context.Context) {
+        if (context.DeviceContext) wglMakeCurrent(context.DeviceContext, nullptr);
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(context.Context);
+        context.Context = nullptr;
+    }
+    if (context.DeviceContext) {
+        ReleaseDC(context.Window, context.DeviceContext);
+        context.DeviceContext = nullptr;
+    }
+}
+
+bool HasWglExtension(HDC deviceContext, const char* name) {
+    if (auto ext = WglProc<GetExtensionsStringExt>("wglGetExtensionsStringEXT"); ext && ListNames(ext(), name)) {
+        return true;
+    }
+    if (auto arb = WglProc<GetExtensionsStringArb>("wglGetExtensionsStringARB");
+        arb && ListNames(arb(deviceContext), name)) {
+        return true;
+    }
+    // Older drivers list the WGL extensions among the GL ones.
+    return ListNames(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+}
+
+bool SetVSync(HDC deviceContext) {
+    if (!HasWglExtension(deviceContext, "WGL_EXT_swap_control")) return false;
+    auto setInterval = WglProc<SwapIntervalExt>("wglSwapIntervalEXT");
+    auto getInterval = WglProc<GetSwapIntervalExt>("wglGetSwapIntervalEXT");
+    if (!setInterval || !getInterval) return false;
+    if (getInterval() != 1) setInterval(1);
+    return getInterval() == 1;
+}
+
+}  // namespace drellion

@@ -1,0 +1,208 @@
+// The About box's window: two framed logos, centred credit lines and an OK button.
+#include "platform/win32/win32_about_view.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "platform/win32/win32_dialog_layout.h"
+#include "settings/about_box.h"
+
+namespace drellion {
+namespace {
+
+using enum AboutControl;
+
+// Window class of the box.
+constexpr const wchar_t* BoxClassName = L"Drellion_About_Form";
+// Fixed single border and a caption without any buttons.
+constexpr DWORD BoxStyle = WS_POPUP | WS_CAPTION;
+constexpr DWORD BoxExStyle = WS_EX_CONTROLPARENT;
+// Client size of the box at 96 dpi.
+constexpr int ClientWidth = 449;
+constexpr int ClientHeight = 202;
+// Command identifier of the OK button.
+constexpr int OkId = 1;
+// The frame around the box's contents, at 96 dpi.
+constexpr ControlPlace BevelPlace = {nullptr, 8, 8, 433, 189};
+
+// One control's place at 96 dpi.
+struct AboutPlace {
+    AboutControl Control;
+    int X, Y, Width, Height;
+};
+
+// The places of the labels, the button and the two pictures.
+constexpr AboutPlace Places[] = {
+    {Label_Name, 103, 16, 243, 13},   {Label_Bout_1, 104, 48, 243, 13}, {Label_Bout_2, 103, 68, 243, 13},
+    {Label_Bout_3, 105, 88, 241, 13}, {Label_Bout_4, 103, 124, 242, 13}, {Button_Bout_OK, 192, 164, 75, 25},
+    {Image_About, 352, 36, 77, 77},   {Image1, 20, 36, 77, 77},
+};
+
+// Registers the box's window class once.
+void RegisterBoxClass(WNDPROC procedure) {
+    static const bool registered = [procedure] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+        windowClass.lpszClassName = BoxClassName;
+        return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    if (!registered) throw std::runtime_error("cannot register the About box's window class");
+}
+
+}  // namespace
+
+Win32AboutView::Win32AboutView(HWND owner, UINT dpi) : owner_(owner) {
+    RegisterBoxClass(BoxProc);
+    CreateWindowExW(BoxExStyle, BoxClassName, L"", BoxStyle, 0, 0, 0, 0, owner, nullptr, GetModuleHandleW(nullptr),
+                    this);
+    if (!window_) throw std::runtime_error("cannot create the About box's window");
+    controls_[static_cast<std::size_t>(About_Form)] = window_;
+    BuildControls();
+    Layout(dpi);
+}
+
+Win32AboutView::~Win32AboutView() {
+    presenter_ = nullptr;
+    if (window_) DestroyWindow(window_);
+    if (labelFont_) DeleteObject(labelFont_);
+    if (buttonFont_) DeleteObject(buttonFont_);
+}
+
+void Win32AboutView::BuildControls() {
+    bevel_ = CreateControl(window_, WC_STATICW, SS_ETCHEDFRAME | WS_CLIPSIBLINGS, 0, -1);
+    for (const AboutControl label : {Label_Name, Label_Bout_1, Label_Bout_2, Label_Bout_3, Label_Bout_4}) {
+        controls_[static_cast<std::size_t>(label)] =
+            CreateControl(window_, WC_STATICW, SS_CENTER | SS_NOPREFIX | SS_ENDELLIPSIS, 0, -1);
+    }
+    HWND ok = CreateControl(window_, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, OkId);
+    controls_[static_cast<std::size_t>(Button_Bout_OK)] = ok;
+    SetWindowSubclass(ok, ButtonProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    controls_[static_cast<std::size_t>(Image_About)] = CreatePicturePanel(window_, "LOGO_ABOUT", "BITMAP", -1);
+    controls_[static_cast<std::size_t>(Image1)] = CreatePicturePanel(window_, "ABOUT_LOGO", "JPEG", -1);
+    // The frame lies beneath everything it surrounds.
+    SetWindowPos(bevel_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32AboutView::Layout(UINT dpi) {
+    const DialogScale scale(dpi);
+    HFONT labelFont = CreateDialogFont(L"Tahoma", dpi);
+    HFONT buttonFont = CreateDialogFont(L"MS Sans Serif", dpi);
+    ControlPlace labels[std::size(Places)];
+    std::size_t count = 0;
+    for (const AboutPlace& place : Places) {
+        if (place.Control == Button_Bout_OK) continue;
+        labels[count++] = {Control(place.Control), place.X, place.Y, place.Width, place.Height};
+    }
+    labels[count++] = {bevel_, BevelPlace.X, BevelPlace.Y, BevelPlace.Width, BevelPlace.Height};
+    PlaceControls(std::span(labels, count), scale, labelFont);
+    for (const AboutPlace& place : Places) {
+        if (place.Control != Button_Bout_OK) continue;
+        const ControlPlace button = {Control(place.Control), place.X, place.Y, place.Width, place.Height};
+        PlaceControls(std::span(&button, 1), scale, buttonFont);
+    }
+    if (labelFont_) DeleteObject(labelFont_);
+    if (buttonFont_) DeleteObject(buttonFont_);
+    labelFont_ = labelFont;
+    buttonFont_ = buttonFont;
+    const SIZE frame = FrameSize(BoxStyle, BoxExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, scale.Px(ClientWidth) + frame.cx, scale.Px(ClientHeight) + frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Win32AboutView::Connect(AboutBox& presenter) {
+    presenter_ = &presenter;
+}
+
+void Win32AboutView::SetCaption(AboutControl control, const std::string& text) {
+    HWND window = Control(control);
+    if (!window || control == Image_About || control == Image1) return;
+    SetControlText(window, text, control == Button_Bout_OK);
+}
+
+void Win32AboutView::ShowBox() {
+    if (!window_) return;
+    RECT ownerRect, box, whole, work;
+    GetWindowRect(owner_, &ownerRect);
+    GetWindowRect(window_, &box);
+    MonitorAreas(owner_, whole, work);
+    const POINT corner = CentreOn(ownerRect, SIZE{box.right - box.left, box.bottom - box.top}, work);
+    SetWindowPos(window_, HWND_TOP, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(window_);
+    SetFocus(Control(Button_Bout_OK));
+    // The first credit line is drawn at once, before the next message.
+    UpdateWindow(window_);
+}
+
+void Win32AboutView::CloseBox() {
+    presenter_ = nullptr;
+    if (window_) DestroyWindow(window_);
+}
+
+LRESULT Win32AboutView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (LOWORD(wParam) == OkId && HIWORD(wParam) == BN_CLICKED && lParam != 0 && presenter_) {
+                presenter_->Button_Bout_OKClick();
+            }
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: return ButtonFaceColours(reinterpret_cast<HDC>(wParam));
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: DragWindow(window_); return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (presenter_) presenter_->About_FormKeyDown(static_cast<int>(wParam));
+            return 0;
+        case WM_CLOSE:
+            if (presenter_) presenter_->About_FormClose();
+            return 0;
+        case WM_DPICHANGED: {
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            Layout(LOWORD(wParam));
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        default: return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK Win32AboutView::BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Win32AboutView* view = nullptr;
+    if (message == WM_NCCREATE) {
+        view = static_cast<Win32AboutView*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
+        view->window_ = window;
+    } else {
+        view = reinterpret_cast<Win32AboutView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (!view) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        view->window_ = nullptr;
+        view->bevel_ = nullptr;
+        view->controls_.fill(nullptr);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return view->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32AboutView::ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                            DWORD_PTR self) {
+    auto* view = reinterpret_cast<Win32AboutView*>(self);
+    if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && view->presenter_) {
+        view->presenter_->About_FormKeyDown(static_cast<int>(wParam));
+        if (!view->window_) return 0;  // the button is gone with the box
+    }
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ButtonProc, id);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace drellion

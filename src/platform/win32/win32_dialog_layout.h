@@ -1,0 +1,76 @@
+// Shared pieces of the Win32 dialog windows: placement in 96-dpi pixels scaled to the monitor,
+// fonts, colours, the framed picture panels and dragging a window by its surface.
+#pragma once
+
+#include <windows.h>
+
+#include <span>
+#include <string>
+
+namespace drellion {
+
+// A control's place in its window's client area, in pixels at 96 dpi.
+struct ControlPlace {
+    HWND Window;
+    int X, Y, Width, Height;
+};
+
+// Converts the dialogs' 96-dpi pixels to the pixels of a monitor.
+class DialogScale {
+public:
+    // A scale for a monitor of `dpi` dots per inch.
+    explicit DialogScale(UINT dpi) : dpi_(dpi) {}
+
+    // A length in 96-dpi pixels, scaled to the monitor.
+    int Px(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
+    // The monitor's dots per inch.
+    UINT Dpi() const { return dpi_; }
+
+private:
+    UINT dpi_;
+};
+
+// The dots per inch of the monitor `window` is on: GetDpiForWindow where the system has it,
+// else the screen's text resolution.
+UINT WindowDpi(HWND window);
+
+// An 8-point font of typeface `face` for a monitor of `dpi` (height -11 at 96 dpi).
+HFONT CreateDialogFont(const wchar_t* face, UINT dpi);
+
+// The extra width and height a window of `style` and `exStyle` adds around its client area.
+SIZE FrameSize(DWORD style, DWORD exStyle, UINT dpi);
+
+// The top-left corner that centres a window of `size` on `area`, kept inside `bounds`.
+POINT CentreOn(const RECT& area, SIZE size, const RECT& bounds);
+
+// The whole area and the work area (without task bars) of the monitor that holds most of
+// `window`, or of the primary monitor.
+void MonitorAreas(HWND window, RECT& whole, RECT& work);
+
+// Moves every control to its place at `scale` and gives it `font`.
+void PlaceControls(std::span<const ControlPlace> places, const DialogScale& scale, HFONT font);
+
+// A child control of `className` with `style` (WS_CHILD and WS_VISIBLE are added) and
+// command identifier `id`. Throws std::runtime_error when the system refuses it.
+HWND CreateControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id);
+
+// A panel with a lowered two-pixel bevel showing the embedded picture `name` stretched to
+// fill it; `type` is "BITMAP" (a packed DIB) or "JPEG". A mouse button pressed on it drags
+// its top-level window. A picture that cannot be read leaves the panel empty.
+HWND CreatePicturePanel(HWND parent, const char* name, const char* type, int id);
+
+// Moves top-level `window` with the mouse as its caption would, from a button press on it.
+void DragWindow(HWND window);
+
+// True for a mouse button going down (left, right or middle) in a client area.
+bool IsButtonDown(UINT message);
+
+// Paints a static or button control in the button-face colour; the reply to
+// WM_CTLCOLORSTATIC and WM_CTLCOLORBTN.
+LRESULT ButtonFaceColours(HDC dc);
+
+// Sets the text of a window or control from UTF-8; `literal` doubles every '&' so that
+// buttons show it instead of underlining the next letter.
+void SetControlText(HWND window, const std::string& text, bool literal);
+
+}  // namespace drellion

@@ -1,0 +1,71 @@
+// The settings dialog as a Win32 window of common controls.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "settings/dialog_views.h"
+
+namespace drellion {
+
+// The settings dialog's window and controls; events go to the AdjustmentDialog presenter.
+class Win32AdjustmentView final : public AdjustmentView {
+public:
+    // Builds the dialog (hidden), sized for its monitor and centred on it; `appTitle` titles
+    // its error boxes. Throws std::runtime_error when the window cannot be made.
+    explicit Win32AdjustmentView(std::string appTitle);
+    ~Win32AdjustmentView() override;
+    Win32AdjustmentView(const Win32AdjustmentView&) = delete;
+    Win32AdjustmentView& operator=(const Win32AdjustmentView&) = delete;
+
+    void Connect(AdjustmentDialog& presenter) override;
+    void SetCaption(AdjustmentControl control, const std::string& text) override;
+    void SetValue(SettingId setting, int value) override;
+    void SetEnabled(AdjustmentControl control, bool enabled) override;
+    void ShowForm() override;
+    void ShowError(const std::string& message) override;
+    void OpenWebAddress(const std::string& address) override;
+    std::unique_ptr<AboutView> CreateAboutView() override;
+    void CloseForm() override;
+
+    // Gives the dialog's keyboard navigation (Tab, arrows, Enter) a message of its thread;
+    // true when it took the message, which then needs no dispatch. Escape and every message
+    // of other windows are left to their window procedures.
+    bool TakeNavigationKey(MSG& message);
+    // True once the dialog has closed.
+    bool IsClosed() const { return closed_; }
+
+private:
+    // Creates the controls in tab order.
+    void BuildControls();
+    // Places the controls, sets the fonts and sizes the window for the monitor's `dpi`.
+    void Layout(UINT dpi);
+    // The window of a control.
+    HWND Control(AdjustmentControl control) const { return controls_[static_cast<std::size_t>(control)]; }
+    // The control with command identifier `id`, or Adjustment_Form for none.
+    static AdjustmentControl ControlOfId(int id);
+    // A check box, radio button or push button was clicked.
+    void OnClicked(AdjustmentControl control);
+    // A track bar moved.
+    void OnTrackBar(HWND trackBar);
+    // The dialog's own messages.
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The window procedure of the dialog.
+    static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The subclass procedure of the wired controls: drag surfaces and Escape.
+    static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR role,
+                                        DWORD_PTR self);
+
+    std::string appTitle_;
+    HWND window_ = nullptr;
+    std::array<HWND, AdjustmentControlCount> controls_{};
+    HFONT font_ = nullptr;
+    UINT dpi_ = 96;
+    AdjustmentDialog* presenter_ = nullptr;
+    bool closed_ = false;
+};
+
+}  // namespace drellion

@@ -1,0 +1,289 @@
+// The show's windows, input, WGL context, vertical sync and gamma on Win32.
+#include "platform/win32/win32_show_platform.h"
+
+#include <string>
+
+#include "display/gamma_ramp.h"
+#include "platform/win32/win32_bitmap.h"
+#include "platform/win32/win32_gamma.h"
+#include "platform/win32/win32_input.h"
+#include "platform/win32/win32_text.h"
+
+namespace drellion {
+namespace {
+
+constexpr const char* LaunchFormClass = "TLaunch_Form";
+constexpr const char* GLWindowClass = "OpenGL_Window";
+// SetForeground_Timer: keeps the loading form in front while the show loads.
+constexpr UINT_PTR SetForegroundTimer = 1;
+constexpr UINT SetForegroundPeriodMs = 1000;
+// The message that tells the settings dialog's preview host the show has ended.
+constexpr UINT ShowEndedMessage = 984;
+
+// The platform a window of the show belongs to (stored when the window is created).
+Win32ShowPlatform* PlatformOf(HWND window, UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    return reinterpret_cast<Win32ShowPlatform*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+// The saver's display name from the string table, for the loading form's caption.
+std::string SaverDisplayName(HINSTANCE instance) {
+    char name[256] = {};
+    const int length = LoadStringA(instance, 1, name, sizeof name);
+    return length > 0 ? std::string(name, static_cast<std::size_t>(length)) : std::string("Drellion");
+}
+
+// Registers a window class of the show; false when the system refuses it.
+bool RegisterShowClass(HINSTANCE instance, const char* name, UINT style, WNDPROC procedure, HBRUSH background) {
+    WNDCLASSA windowClass = {};
+    windowClass.style = style;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hIcon = LoadIconA(instance, "MAINICON");
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = name;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+}  // namespace
+
+void BringToFront(HWND window) {
+    SetForegroundWindow(window);
+    SetFocus(window);
+    BringWindowToTop(window);
+    SetFocus(window);
+}
+
+Win32ShowPlatform::Win32ShowPlatform() : instance_(GetModuleHandleA(nullptr)) {
+    screenDc_ = GetDC(nullptr);
+    if (!screenDc_) throw ShowStartError("cannot reach the display (no device context for the screen)");
+    display_.Width = GetDeviceCaps(screenDc_, HORZRES);
+    display_.Height = GetDeviceCaps(screenDc_, VERTRES);
+    display_.ColorBits = GetDeviceCaps(screenDc_, BITSPIXEL);
+    if (display_.Width <= 0 || display_.Height <= 0) throw ShowStartError("the display reports no size");
+}
+
+Win32ShowPlatform::~Win32ShowPlatform() {
+    ReleaseGL();
+    if (launchForm_) DestroyWindow(launchForm_);
+    if (launchClassRegistered_) UnregisterClassA(LaunchFormClass, instance_);
+    if (loaderBitmap_) DeleteObject(loaderBitmap_);
+    if (screenDc_) ReleaseDC(nullptr, screenDc_);
+}
+
+DisplayMetrics Win32ShowPlatform::MeasureDisplay() {
+    return display_;
+}
+
+void Win32ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
+    launchClassRegistered_ = RegisterShowClass(instance_, LaunchFormClass, CS_HREDRAW | CS_VREDRAW, LaunchFormProc,
+                                               static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (!launchClassRegistered_) throw ShowStartError("cannot register the window class of the loading screen");
+    loaderBitmap_ = ComposeLoaderBitmap(screenDc_, scene, display_.Width, display_.Height);
+    launchForm_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, LaunchFormClass, SaverDisplayName(instance_).c_str(),
+                                  WS_POPUP, 0, 0, display_.Width, display_.Height, nullptr, nullptr, instance_, this);
+    if (!launchForm_) {
+        throw ShowStartError("cannot create the loading screen (error " + std::to_string(GetLastError()) + ")");
+    }
+    ShowCursor(FALSE);
+    cursorHidden_ = true;
+    ShowWindow(launchForm_, SW_SHOW);
+    UpdateWindow(launchForm_);
+    BringToFront(launchForm_);
+    SetTimer(launchForm_, SetForegroundTimer, SetForegroundPeriodMs, nullptr);
+}
+
+void Win32ShowPlatform::PumpMessages() {
+    DrainMessages(false);
+}
+
+void Win32ShowPlatform::CreateGLWindow(const std::string& title) {
+    glClassRegistered_ =
+        RegisterShowClass(instance_, GLWindowClass, CS_OWNDC | CS_HREDRAW | CS_VREDRAW, GLWindowProc, nullptr);
+    if (!glClassRegistered_) throw ShowStartError("Failed to register the window class!");
+    HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOPMOST, GLWindowClass, "", WS_POPUP | WS_MAXIMIZE, 0, 0,
+                                  display_.Width, display_.Height, nullptr, nullptr, instance_, this);
+    if (!window) throw ShowStartError("cannot create the GL window (error " + std::to_string(GetLastError()) + ")");
+    gl_.Window = window;
+    SetWindowTextW(window, WideFromUtf8(title).c_str());
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW);
+    SetupGLContext(window, display_.ColorBits, gl_);
+}
+
+void* Win32ShowPlatform::GetGLProcAddress(const char* name) {
+    return reinterpret_cast<void*>(wglGetProcAddress(name));
+}
+
+void Win32ShowPlatform::ShowGLWindow() {
+    ShowWindow(gl_.Window, SW_SHOW);
+    if (launchForm_) {
+        KillTimer(launchForm_, SetForegroundTimer);
+        SetWindowPos(launchForm_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(launchForm_, SW_HIDE);
+    }
+    BringToFront(gl_.Window);
+}
+
+bool Win32ShowPlatform::EnableVSync() {
+    return SetVSync(gl_.DeviceContext);
+}
+
+int Win32ShowPlatform::RefreshRateHz() {
+    const int rate = GetDeviceCaps(gl_.DeviceContext ? gl_.DeviceContext : screenDc_, VREFRESH);
+    return rate <= 1 ? 60 : rate;
+}
+
+bool Win32ShowPlatform::PollEvent(Event& event) {
+    if (pending_.empty()) DrainMessages(true);
+    if (pending_.empty()) return false;
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+void Win32ShowPlatform::SwapBuffers() {
+    ::SwapBuffers(gl_.DeviceContext);
+}
+
+void Win32ShowPlatform::WaitForEvents(int ms) {
+    if (!pending_.empty() || ms <= 0) return;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+HDC Win32ShowPlatform::GammaDeviceContext() {
+    return gl_.DeviceContext ? gl_.DeviceContext : screenDc_;
+}
+
+std::optional<GammaRamps> Win32ShowPlatform::ReadGamma() {
+    std::optional<GammaRamps> ramps = ReadGammaRamp(GammaDeviceContext());
+    if (ramps && !displayRamp_) displayRamp_ = ramps;
+    return ramps;
+}
+
+int Win32ShowPlatform::GammaSize() {
+    return Win32GammaSize;
+}
+
+bool Win32ShowPlatform::WriteGamma(const GammaRamps& ramps) {
+    const bool written = WriteGammaRamp(GammaDeviceContext(), ramps);
+    gammaWritten_ = gammaWritten_ || written;
+    return written;
+}
+
+void Win32ShowPlatform::OnEndSession() {
+    stopRequested_ = true;
+    // The process may be ended as soon as this message returns: the display gets its own
+    // ramp back now; the show's normal end then puts the same ramp back once more.
+    if (!gammaWritten_) return;
+    if (displayRamp_) {
+        WriteGammaRamp(GammaDeviceContext(), *displayRamp_);
+    } else {
+        GammaRamps straight;
+        straight.Red = straight.Green = straight.Blue = BuildGammaRamp(1.0, Win32GammaSize);
+        WriteGammaRamp(GammaDeviceContext(), straight);
+    }
+}
+
+void Win32ShowPlatform::ReleaseGL() {
+    releasing_ = true;
+    HWND window = gl_.Window;
+    drellion::ReleaseGL(gl_);
+    if (window) DestroyWindow(window);
+    gl_.Window = nullptr;
+    if (glClassRegistered_) UnregisterClassA(GLWindowClass, instance_);
+    glClassRegistered_ = false;
+    if (cursorHidden_) ShowCursor(TRUE);
+    cursorHidden_ = false;
+    pending_.clear();
+}
+
+void Win32ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
+    HWND host = reinterpret_cast<HWND>(static_cast<std::intptr_t>(hostWindow));
+    if (host && IsWindow(host)) SendMessageA(host, ShowEndedMessage, 0, 0);
+}
+
+bool Win32ShowPlatform::StopRequested() {
+    return stopRequested_;
+}
+
+void Win32ShowPlatform::DrainMessages(bool untilEvent) {
+    MSG message;
+    while ((!untilEvent || pending_.empty()) && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            pending_.push_back({EventKind::Close});
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+bool Win32ShowPlatform::HandleCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    result = 0;
+    switch (message) {
+    case WM_QUERYENDSESSION:
+        result = TRUE;
+        return true;
+    case WM_ENDSESSION:
+        if (wParam) OnEndSession();
+        return true;
+    case WM_SYSCOMMAND: {
+        const WPARAM command = wParam & 0xFFF0;
+        if (command == SC_SCREENSAVE || command == SC_MONITORPOWER) return true;
+        return false;
+    }
+    default:
+        break;
+    }
+    if (releasing_) return false;
+    if (message == WM_SIZE && window != gl_.Window) return false;  // only the GL window's size matters
+    Event event;
+    if (!TranslateShowMessage(message, wParam, lParam, GetKeyState(VK_MENU) < 0, event)) return false;
+    pending_.push_back(event);
+    return true;
+}
+
+LRESULT CALLBACK Win32ShowPlatform::LaunchFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Win32ShowPlatform* platform = PlatformOf(window, message, lParam);
+    if (!platform) return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (platform->loaderBitmap_) {
+            HDC source = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(source, platform->loaderBitmap_);
+            BitBlt(dc, 0, 0, platform->display_.Width, platform->display_.Height, source, 0, 0, SRCCOPY);
+            SelectObject(source, old);
+            DeleteDC(source);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam == SetForegroundTimer) BringToFront(window);
+        return 0;
+    default:
+        break;
+    }
+    LRESULT result = 0;
+    if (platform->HandleCommon(window, message, wParam, lParam, result)) return result;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32ShowPlatform::GLWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Win32ShowPlatform* platform = PlatformOf(window, message, lParam);
+    if (!platform) return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_TIMER) return 0;  // the show's timers run in the core
+    LRESULT result = 0;
+    if (platform->HandleCommon(window, message, wParam, lParam, result)) return result;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace drellion

@@ -1,0 +1,75 @@
+// The show on Windows: the loading form TLaunch_Form, the GL window of class
+// "OpenGL_Window" with WGL, input as core events, gamma through the GL window's DC.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+
+#include "platform/show_platform.h"
+#include "platform/win32/wgl_context.h"
+
+namespace drellion {
+
+// Puts `window` in front with the input focus.
+void BringToFront(HWND window);
+
+// ShowPlatform on Win32 and WGL.
+class Win32ShowPlatform final : public ShowPlatform {
+public:
+    Win32ShowPlatform();
+    ~Win32ShowPlatform() override;
+    Win32ShowPlatform(const Win32ShowPlatform&) = delete;
+    Win32ShowPlatform& operator=(const Win32ShowPlatform&) = delete;
+
+    DisplayMetrics MeasureDisplay() override;
+    void ShowLoadingScreen(const LoaderScene& scene) override;
+    void PumpMessages() override;
+    void CreateGLWindow(const std::string& title) override;
+    void* GetGLProcAddress(const char* name) override;
+    void ShowGLWindow() override;
+    bool EnableVSync() override;
+    int RefreshRateHz() override;
+    bool PollEvent(Event& event) override;
+    void SwapBuffers() override;
+    void WaitForEvents(int ms) override;
+    std::optional<GammaRamps> ReadGamma() override;
+    int GammaSize() override;
+    bool WriteGamma(const GammaRamps& ramps) override;
+    void ReleaseGL() override;
+    void NotifyHostShowEnded(std::int64_t hostWindow) override;
+    bool StopRequested() override;
+
+private:
+    // Window procedure of the loading form: painting, the foreground timer, queued input.
+    static LRESULT CALLBACK LaunchFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Window procedure of "OpenGL_Window": input and size as core events.
+    static LRESULT CALLBACK GLWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // What both windows do with a message; true when it was handled with `result`.
+    bool HandleCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Takes every waiting message of the thread; stops early once an event is queued when
+    // `untilEvent` is set.
+    void DrainMessages(bool untilEvent);
+    // The end of the Windows session: the display's own ramp goes back at once.
+    void OnEndSession();
+    // The device context gamma goes through: the GL window's, else the screen's.
+    HDC GammaDeviceContext();
+
+    HINSTANCE instance_ = nullptr;
+    DisplayMetrics display_;
+    HWND launchForm_ = nullptr;
+    HBITMAP loaderBitmap_ = nullptr;
+    bool launchClassRegistered_ = false;
+    bool glClassRegistered_ = false;
+    bool cursorHidden_ = false;
+    WglContext gl_;
+    HDC screenDc_ = nullptr;
+    std::deque<Event> pending_;
+    bool stopRequested_ = false;
+    bool releasing_ = false;
+    std::optional<GammaRamps> displayRamp_;
+    bool gammaWritten_ = false;
+};
+
+}  // namespace drellion

@@ -1,0 +1,40 @@
+"""drellion.scr's other modes under Wine: "/u" tells the host window when the show ends, and
+"/a" (the password change) returns at once, keeping the text files."""
+import os
+import time
+import unittest
+
+from wine_harness import PREVIEW_HOST, SCR, WineTestCase, picture_difference, picture_stats, wait_for
+from host_process import HostProcess
+
+
+class WineModesTest(WineTestCase):
+    def test_u_mode_sends_984_to_the_host_when_the_show_ends(self):
+        if not os.path.isfile(PREVIEW_HOST):
+            self.skipTest(f"{PREVIEW_HOST} is not built")
+        host = HostProcess(self, PREVIEW_HOST, 100, 100, 0, 0)
+        process = self.wine(SCR, "/u", str(host.window))
+
+        def moving():
+            if process.poll() is not None:
+                return None
+            a = self.shot("u-a")
+            time.sleep(0.4)
+            b = self.shot("u-b")
+            return picture_difference(a, b) > 0.01 and picture_stats(b)[0] > 0.05
+        self.assertTrue(wait_for(moving, 90, step=0.2), "the show runs")
+        self.assertNotIn("984", host.lines, "nothing is sent while the show runs")
+        self.display.xdotool("key", "Escape")
+        self.assertEqual(process.wait(timeout=15), 0)
+        self.assertTrue(host.saw("984", 5), "the host got message 984")
+        self.assertEqual(host.lines.count("984"), 1)
+        self.assertEqual(self.data_files(), [])
+
+    def test_password_mode_returns_at_once_and_keeps_the_text_files(self):
+        process = self.wine(SCR, "/a", "0")
+        self.assertEqual(process.wait(timeout=60), 0)
+        self.assertEqual(self.data_files(), ["settings.txt", "text.txt"])
+
+
+if __name__ == "__main__":
+    unittest.main()

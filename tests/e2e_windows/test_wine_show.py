@@ -1,0 +1,67 @@
+"""drellion.scr's full-screen show under Wine: the loading screen, then the moving tunnel
+without an audio device, the end on a key or a click, and the data folder left clean."""
+import os
+import subprocess
+import time
+import unittest
+
+from wine_harness import ROOT, SCR, WineTestCase, picture_difference, picture_stats, wait_for
+
+LOADER = os.path.join(ROOT, "resources", "loader", "saver_loader.jpg")
+
+
+class WineShowTest(WineTestCase):
+    def loader_reference(self):
+        """The loading picture stretched over the screen by ImageMagick."""
+        path = os.path.join(self.shots, "win-loader-reference.png")
+        subprocess.run(["convert", LOADER, "-resize", f"{self.width}x{self.height}!", path], check=True)
+        return path
+
+    def wait_for_loader(self, process):
+        """The first screenshot that shows the loading screen, or None."""
+        reference = self.loader_reference()
+
+        def loader():
+            if process.poll() is not None:
+                return None
+            shot = self.shot("loader")
+            return shot if picture_difference(shot, reference) < 0.06 else None
+        return wait_for(loader, 60, step=0.05)
+
+    def wait_for_tunnel(self, process):
+        """The first of two screenshots that differ on a lit screen: the tunnel moves."""
+        def moving():
+            if process.poll() is not None:
+                return None
+            a = self.shot("tunnel-a")
+            time.sleep(0.4)
+            b = self.shot("tunnel-b")
+            return a if picture_difference(a, b) > 0.01 and picture_stats(b)[0] > 0.05 else None
+        return wait_for(moving, 90, step=0.2)
+
+    def end_and_check(self, process, timeout=15):
+        self.assertEqual(process.wait(timeout=timeout), 0)
+        self.assertEqual(self.data_files(), [], "track.mus, settings.txt and text.txt are gone")
+
+    def test_loader_then_tunnel_and_a_key_ends_it(self):
+        process = self.wine(SCR, "/s")
+        self.assertTrue(self.wait_for_loader(process), "the loading picture fills the screen")
+        self.assertTrue(self.wait_for_tunnel(process), "a moving tunnel follows, with no audio device")
+        self.assertEqual(self.data_files(), ["settings.txt", "text.txt", "track.mus"])
+        self.display.xdotool("key", "a")
+        self.end_and_check(process)
+        self.assertLess(picture_stats(self.shot("after"))[0], 0.02, "the show's windows are gone")
+
+    def test_moving_the_mouse_does_not_end_the_show_but_a_click_does(self):
+        process = self.wine(SCR, "/s")
+        self.assertTrue(self.wait_for_tunnel(process))
+        for x in range(100, 700, 50):
+            self.display.xdotool("mousemove", str(x), str(x // 2))
+        time.sleep(1)
+        self.assertIsNone(process.poll(), "mouse moves alone do not end the show by default")
+        self.display.xdotool("click", "1")
+        self.end_and_check(process)
+
+
+if __name__ == "__main__":
+    unittest.main()
