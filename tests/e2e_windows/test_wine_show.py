@@ -62,6 +62,22 @@ class WineShowTest(WineTestCase):
         self.display.xdotool("click", "1")
         self.end_and_check(process)
 
+    def test_music_plays_through_sdl_disk_output(self):
+        # Wine has no sound device here; SDL's disk driver writes what the show plays.
+        out = os.path.join(self.shots, "win-music.raw")
+        if os.path.exists(out):
+            os.remove(out)
+        self.env = dict(self.env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="Z:" + out.replace("/", "\\"))
+        process = self.wine(SCR, "/s")
+        self.assertTrue(self.wait_for_tunnel(process))
+        time.sleep(3)
+        self.display.xdotool("key", "a")
+        self.end_and_check(process)
+        with open(out, "rb") as file:
+            audio = file.read()
+        self.assertGreater(len(audio), 44100 * 2 * 2, "more than a second of stereo audio")
+        self.assertGreater(sum(1 for byte in audio[-200000:] if byte), 50000, "music, not silence")
+
 
 if __name__ == "__main__":
     unittest.main()
