@@ -6,7 +6,7 @@ if(NOT result EQUAL 0)
 endif()
 file(GLOB_RECURSE made RELATIVE "${WORK}" "${WORK}/*")
 file(GLOB_RECURSE committed RELATIVE "${RESOURCES}" "${RESOURCES}/*")
-list(REMOVE_ITEM committed drellion.rc)
+list(REMOVE_ITEM committed drellion.rc drellion.manifest)  # hand-written, not generated
 list(SORT made)
 list(SORT committed)
 if(NOT made STREQUAL committed)
