@@ -30,13 +30,20 @@ std::vector<std::uint8_t> HalveMipLevel(int width, int height, const std::uint8_
     return dst;
 }
 
-std::vector<std::vector<std::uint8_t>> BuildMipChain(int width, int height, const std::uint8_t* pixels) {
-    std::vector<std::vector<std::uint8_t>> levels;
-    levels.emplace_back(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    for (int w = width, h = height; w > 1 || h > 1; w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1) {
-        levels.push_back(HalveMipLevel(w, h, levels.back().data()));
+void ForEachMipLevel(int width, int height, const std::uint8_t* pixels, const MipLevelVisitor& visit) {
+    visit(0, width, height, pixels);
+    // Each smaller level is made from the one before; only two levels are held at a time.
+    std::vector<std::uint8_t> level;
+    const std::uint8_t* previous = pixels;
+    int index = 0;
+    for (int w = width, h = height; w > 1 || h > 1;) {
+        std::vector<std::uint8_t> next = HalveMipLevel(w, h, previous);
+        w = w > 1 ? w / 2 : 1;
+        h = h > 1 ? h / 2 : 1;
+        visit(++index, w, h, next.data());
+        level = std::move(next);
+        previous = level.data();
     }
-    return levels;
 }
 
 int MipLevelCount(int width, int height) {
@@ -66,29 +73,14 @@ TextureName BuildTexture(int width, int height, unsigned format, const std::uint
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const auto storage = reinterpret_cast<TexStorage2D>(caps.TexStorage2D);
     // With immutable storage the driver allocates the mip tree once and keeps no copies.
-    if (storage) {
-        storage(GL_TEXTURE_2D, MipLevelCount(width, height), 0x8058 /* GL_RGBA8 */, width, height);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    }
-    // Each smaller level is made from the one before; only two levels are held at a time.
-    std::vector<std::uint8_t> level;
-    const std::uint8_t* previous = pixels;
-    GLint index = 0;
-    for (int w = width, h = height; w > 1 || h > 1;) {
-        std::vector<std::uint8_t> next = HalveMipLevel(w, h, previous);
-        w = w > 1 ? w / 2 : 1;
-        h = h > 1 ? h / 2 : 1;
-        ++index;
+    if (storage) storage(GL_TEXTURE_2D, MipLevelCount(width, height), 0x8058 /* GL_RGBA8 */, width, height);
+    ForEachMipLevel(width, height, pixels, [&](int level, int w, int h, const std::uint8_t* data) {
         if (storage) {
-            glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, w, h, format, GL_UNSIGNED_BYTE, next.data());
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, format, GL_UNSIGNED_BYTE, data);
         } else {
-            glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA, w, h, 0, format, GL_UNSIGNED_BYTE, next.data());
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, format, GL_UNSIGNED_BYTE, data);
         }
-        level = std::move(next);
-        previous = level.data();
-    }
+    });
     return name;
 }
 

@@ -17,9 +17,11 @@ namespace drellion {
 // least 1), each pixel the rounded mean of a 2 × 2 block.
 std::vector<std::uint8_t> HalveMipLevel(int width, int height, const std::uint8_t* pixels);
 
-// The mip chain of a 4-byte-per-pixel picture, level 0 first, each level half the size of
-// the one before (rounded down, at least 1), averaged over 2 × 2 blocks.
-std::vector<std::vector<std::uint8_t>> BuildMipChain(int width, int height, const std::uint8_t* pixels);
+// Called for every mip level, level 0 (the picture itself) first: its index, size and pixels.
+using MipLevelVisitor = std::function<void(int level, int width, int height, const std::uint8_t* pixels)>;
+
+// Walks the full mip chain of a 4-byte-per-pixel picture, each level made from the one before.
+void ForEachMipLevel(int width, int height, const std::uint8_t* pixels, const MipLevelVisitor& visit);
 
 // Entry points beyond OpenGL 1.1 that the upload uses when the context offers them.
 struct TextureUploadCaps {

@@ -211,8 +211,15 @@ int RunShow(const ShowLaunch& launch, SaverPlatform& platform) {
     music->SoundInit();
     music->SetFromSettingsPreview(launch.FromSettingsPreview);
     const SettingsFiles settingsFiles{launch.Paths.SettingsTxtPath, launch.Paths.UserSettingsPath};
-    SaverSettings settings = ApplyOverrides(LoadSettings(settingsFiles, nullptr), launch.Overrides);
-    if (settings.MusicEnabled) music->SetVolume(launch.Overrides.Volume.value_or(ReadVolumeSetting(settingsFiles)));
+    std::optional<int> storedVolume;  // read by LoadSettings only when the stored music is on
+    SaverSettings settings = ApplyOverrides(LoadSettings(settingsFiles, [&](int volume) { storedVolume = volume; }),
+                                            launch.Overrides);
+    if (settings.MusicEnabled) {
+        // A hack's options may turn music on that the stored settings have off: only then
+        // is the stored volume read separately.
+        if (!launch.Overrides.Volume && !storedVolume) storedVolume = ReadVolumeSetting(settingsFiles);
+        music->SetVolume(launch.Overrides.Volume ? *launch.Overrides.Volume : *storedVolume);
+    }
 
     int exitCode = 0;
     try {

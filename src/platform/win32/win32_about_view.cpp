@@ -175,17 +175,10 @@ LRESULT Win32AboutView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT CALLBACK Win32AboutView::BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Win32AboutView* view = nullptr;
-    if (message == WM_NCCREATE) {
-        view = static_cast<Win32AboutView*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
-        view->window_ = window;
-    } else {
-        view = reinterpret_cast<Win32AboutView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
+    Win32AboutView* view = DialogViewOf<Win32AboutView>(window, message, lParam);
     if (!view) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCCREATE) view->window_ = window;
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         view->window_ = nullptr;
         view->bevel_ = nullptr;
         view->controls_.fill(nullptr);

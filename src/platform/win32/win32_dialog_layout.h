@@ -69,6 +69,20 @@ bool IsButtonDown(UINT message);
 // WM_CTLCOLORSTATIC and WM_CTLCOLORBTN.
 LRESULT ButtonFaceColours(HDC dc);
 
+// The view object a dialog window belongs to: taken from the creation data at WM_NCCREATE and
+// kept in the window's user data, which WM_NCDESTROY clears (that call still returns it).
+template <typename View>
+View* DialogViewOf(HWND window, UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* view = static_cast<View*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
+        return view;
+    }
+    auto* view = reinterpret_cast<View*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    return view;
+}
+
 // Sets the text of a window or control from UTF-8; `literal` doubles every '&' so that
 // buttons show it instead of underlining the next letter.
 void SetControlText(HWND window, const std::string& text, bool literal);

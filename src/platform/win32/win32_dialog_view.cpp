@@ -352,17 +352,10 @@ LRESULT Win32AdjustmentView::HandleMessage(UINT message, WPARAM wParam, LPARAM l
 }
 
 LRESULT CALLBACK Win32AdjustmentView::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Win32AdjustmentView* view = nullptr;
-    if (message == WM_NCCREATE) {
-        view = static_cast<Win32AdjustmentView*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
-        view->window_ = window;
-    } else {
-        view = reinterpret_cast<Win32AdjustmentView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
+    Win32AdjustmentView* view = DialogViewOf<Win32AdjustmentView>(window, message, lParam);
     if (!view) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCCREATE) view->window_ = window;
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         view->window_ = nullptr;
         view->controls_.fill(nullptr);
         return DefWindowProcW(window, message, wParam, lParam);

@@ -166,6 +166,15 @@ TEST(RunShow, HackOverridesApplyToTheRun) {
     EXPECT_EQ(StartHackShow(hack, platform), 0);
     EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "SetVolume 80", "WriteGamma", "WriteGamma", "ReleaseGL"}));
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+
+    // Music turned on by an option over a stored "off" plays at the stored volume.
+    test::TempFolder stored;
+    WriteUserSettings(stored, "CheckBox_Music    .Checked=0\r\nTrackBar_Volume   .Position=23\r\n");
+    test::NullSaverPlatform musicOn(stored.Path());
+    HackArguments withMusic;
+    withMusic.Overrides.Music = true;
+    EXPECT_EQ(StartHackShow(withMusic, musicOn), 0);
+    EXPECT_TRUE(InOrder(musicOn.Log, {"SoundInit", "SetVolume 23", "MusicPlay track.mus", "SoundStop all"}));
 }
 
 }  // namespace
