@@ -368,11 +368,22 @@ bool X11ShowPlatform::PollEvent(Event& event) {
         XNextEvent(display_, &xevent);
         Translate(xevent);
     }
-    if (pending_.empty() && !ownsWindow_ && TakeWindowGone(window_)) pending_.push_back({EventKind::Close});
+    if (pending_.empty() && !ownsWindow_ && window_ != root_ && (TakeWindowGone(window_) || ForeignWindowGone())) {
+        pending_.push_back({EventKind::Close});
+    }
     if (pending_.empty()) return false;
     event = pending_.front();
     pending_.pop_front();
     return true;
+}
+
+bool X11ShowPlatform::ForeignWindowGone() {
+    // Asked of the server once a frame, just before drawing: neither the DestroyNotify nor the
+    // errors that follow a destroyed window are sure to arrive in time, and Mesa's software
+    // renderer reads garbage sizes (huge clears, crashes) when it draws into a window that is
+    // gone. A round trip here leaves only a window of microseconds.
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, window_, &attributes) == 0;
 }
 
 void X11ShowPlatform::SwapBuffers() {

@@ -55,6 +55,8 @@ private:
     void TakeTheScreen();
     // Turns one X event into core events in the queue.
     void Translate(XEvent& xevent);
+    // True when the window another client gave us no longer exists.
+    bool ForeignWindowGone();
 
     X11ShowTarget target_;
     Display* display_ = nullptr;
