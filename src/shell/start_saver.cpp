@@ -31,6 +31,13 @@ std::optional<SaverPaths> OpenDataFolder(SaverPlatform& platform) {
     }
 }
 
+// Removes the two extracted text files; missing files are no error.
+void RemoveTextFiles(const SaverPaths& paths) {
+    std::error_code ignored;
+    std::filesystem::remove(paths.SettingsTxtPath, ignored);
+    std::filesystem::remove(paths.TextTxtPath, ignored);
+}
+
 }  // namespace
 
 void ExtractTextFiles(const SaverPaths& paths) {
@@ -38,9 +45,7 @@ void ExtractTextFiles(const SaverPaths& paths) {
         ExtractText("Settings_txt", paths.SettingsTxtPath);
         ExtractText("Text_txt", paths.TextTxtPath);
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(paths.SettingsTxtPath, ignored);
-        std::filesystem::remove(paths.TextTxtPath, ignored);
+        RemoveTextFiles(paths);
         throw;
     }
 }
@@ -78,7 +83,12 @@ int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platfor
     }
     if (line.SaverMode == ModePasswordChange) return platform.ChangePassword(line.HostWindow);
     if (line.SaverMode == ModePreview) return platform.RunPreview(line.HostWindow);
-    if (line.SaverMode == ModeSettings) return platform.RunSettingsDialog(*paths, texts);
+    if (line.SaverMode == ModeSettings) {
+        const int code = platform.RunSettingsDialog(*paths, texts);
+        // The dialog removes the text files when it closes; one that could not open never did.
+        if (code != 0) RemoveTextFiles(*paths);
+        return code;
+    }
     ShowLaunch launch;
     launch.Paths = *paths;
     launch.Texts = texts;

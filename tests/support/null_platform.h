@@ -88,7 +88,7 @@ public:
     }
     int RunSettingsDialog(const SaverPaths&, const TextValues& texts) override {
         Log.push_back("Dialog " + texts.SaverName);
-        return 0;
+        return DialogFails ? 1 : 0;
     }
     int RunPreview(std::int64_t host) override {
         Log.push_back("Preview " + std::to_string(host));
@@ -115,6 +115,7 @@ public:
     std::optional<GammaRamps> Gamma;  // the display's ramp, as the show leaves it
     bool DataDirFails = false;
     bool ShowFails = false;
+    bool DialogFails = false;  // the dialog cannot open and leaves the text files where they are
     bool MusicFails = false;
     std::function<void(NullShowPlatform&)> PrepareShow;
 

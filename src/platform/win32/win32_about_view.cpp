@@ -145,17 +145,16 @@ void Win32AboutView::CloseBox() {
 }
 
 LRESULT Win32AboutView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT shared = 0;
+    if (HandleDialogWindowMessage(window_, message, wParam, lParam, [this](UINT dpi) { Layout(dpi); }, shared)) {
+        return shared;
+    }
     switch (message) {
         case WM_COMMAND:
             if (LOWORD(wParam) == OkId && HIWORD(wParam) == BN_CLICKED && lParam != 0 && presenter_) {
                 presenter_->Button_Bout_OKClick();
             }
             return 0;
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN: return ButtonFaceColours(reinterpret_cast<HDC>(wParam));
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN: DragWindow(window_); return 0;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (presenter_) presenter_->About_FormKeyDown(static_cast<int>(wParam));
@@ -163,13 +162,6 @@ LRESULT Win32AboutView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_CLOSE:
             if (presenter_) presenter_->About_FormClose();
             return 0;
-        case WM_DPICHANGED: {
-            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-            Layout(LOWORD(wParam));
-            SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            return 0;
-        }
         default: return DefWindowProcW(window_, message, wParam, lParam);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -65,9 +66,12 @@ void DragWindow(HWND window);
 // True for a mouse button going down (left, right or middle) in a client area.
 bool IsButtonDown(UINT message);
 
-// Paints a static or button control in the button-face colour; the reply to
-// WM_CTLCOLORSTATIC and WM_CTLCOLORBTN.
-LRESULT ButtonFaceColours(HDC dc);
+// The messages every dialog window answers alike: control colours, a mouse button pressed on
+// its surface drags it, and a move to a monitor of another DPI lays it out again through
+// `relayout` and places it where the system suggests. True when `message` was one of them,
+// with its reply in `result`.
+bool HandleDialogWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                               const std::function<void(UINT dpi)>& relayout, LRESULT& result);
 
 // The view object a dialog window belongs to: taken from the creation data at WM_NCCREATE and
 // kept in the window's user data, which WM_NCDESTROY clears (that call still returns it).

@@ -5,7 +5,6 @@
 
 #include <exception>
 #include <string>
-#include <system_error>
 
 #include "platform/win32/win32_dialog_view.h"
 #include "platform/win32/win32_dialogs.h"
@@ -14,13 +13,6 @@
 
 namespace drellion {
 namespace {
-
-// Removes the two extracted text files, as the dialog does when it closes.
-void RemoveTextFiles(const DialogFiles& files) {
-    std::error_code ignored;
-    std::filesystem::remove(files.SettingsTxt, ignored);
-    std::filesystem::remove(files.TextTxt, ignored);
-}
 
 // Delivers the thread's messages until the dialog has closed.
 void RunMessageLoop(Win32AdjustmentView& view, AdjustmentDialog& dialog) {
@@ -55,7 +47,6 @@ int RunWin32SettingsDialog(const SaverPaths& paths, const TextValues& texts) {
         RunMessageLoop(view, dialog);
         return 0;
     } catch (const std::exception& error) {
-        RemoveTextFiles(files);
         MessageBoxW(nullptr, WideFromUtf8(error.what()).c_str(), WideFromUtf8(texts.SaverName).c_str(),
                     MB_OK | MB_ICONERROR);
         return 1;

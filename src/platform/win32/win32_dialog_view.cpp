@@ -319,6 +319,10 @@ void Win32AdjustmentView::OnTrackBar(HWND trackBar) {
 }
 
 LRESULT Win32AdjustmentView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT shared = 0;
+    if (HandleDialogWindowMessage(window_, message, wParam, lParam, [this](UINT dpi) { Layout(dpi); }, shared)) {
+        return shared;
+    }
     switch (message) {
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && lParam != 0) OnClicked(ControlOfId(LOWORD(wParam)));
@@ -326,11 +330,6 @@ LRESULT Win32AdjustmentView::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         case WM_HSCROLL:
             if (lParam != 0) OnTrackBar(reinterpret_cast<HWND>(lParam));
             return 0;
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN: return ButtonFaceColours(reinterpret_cast<HDC>(wParam));
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN: DragWindow(window_); return 0;
         case WM_KEYDOWN:
             if (presenter_) presenter_->Adjustment_FormKeyDown(static_cast<int>(wParam));
             return 0;
@@ -340,13 +339,6 @@ LRESULT Win32AdjustmentView::HandleMessage(UINT message, WPARAM wParam, LPARAM l
         case WM_ENDSESSION:
             if (wParam && presenter_) presenter_->Adjustment_FormClose();
             return 0;
-        case WM_DPICHANGED: {
-            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-            Layout(LOWORD(wParam));
-            SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            return 0;
-        }
         default: return DefWindowProcW(window_, message, wParam, lParam);
     }
 }

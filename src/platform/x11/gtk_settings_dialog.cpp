@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <system_error>
 
 #include "platform/x11/gtk_adjustment_view.h"
 #include "platform/x11/gtk_dialog_layout.h"
@@ -27,9 +26,6 @@ int RunGtkSettingsDialog(const SaverPaths& paths, const TextValues& texts) {
     g_set_prgname("drellion");
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fprintf(stderr, "drellion: the settings dialog needs an X display (is DISPLAY set?)\n");
-        std::error_code ignored;
-        std::filesystem::remove(files.SettingsTxt, ignored);
-        std::filesystem::remove(files.TextTxt, ignored);
         return 1;
     }
     g_set_application_name(texts.SaverName.c_str());

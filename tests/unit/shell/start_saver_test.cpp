@@ -74,6 +74,16 @@ TEST(StartSaver, FirstLaunchDeletesTheStoredSettingsBeforeTheDialog) {
     }
 }
 
+TEST(StartSaver, ADialogThatCannotOpenLeavesNoTextFiles) {
+    test::TempFolder folder;
+    test::NullSaverPlatform platform(folder.Path());
+    platform.DialogFails = true;
+    EXPECT_EQ(StartSaver({"/c"}, platform), 1);
+    EXPECT_EQ(platform.Log, CallLog{"Dialog Drellion 3D Screensaver"});
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "text.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "settings.txt"));
+}
+
 TEST(StartSaver, StartUpFailuresAreReportedWithExitCodeOne) {
     test::TempFolder folder;
     test::NullSaverPlatform badNumber(folder.Path());
