@@ -27,7 +27,7 @@ list(FILTER test_sources EXCLUDE REGEX "/unit/packaging/xscreensaver_[^/]*$")
 list(FILTER test_sources EXCLUDE REGEX "/unit/music/sound_output_test\\.cpp$")
 add_executable(drellion_tests ${test_sources})
 target_include_directories(drellion_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-target_link_libraries(drellion_tests PRIVATE drellion_core drellion_resources Vorbis::vorbisfile
+target_link_libraries(drellion_tests PRIVATE drellion_core drellion_platform_null drellion_resources Vorbis::vorbisfile
                       GTest::gtest_main drellion_warnings)
 target_link_options(drellion_tests PRIVATE -static)
 target_compile_definitions(drellion_tests PRIVATE

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "display/gl_api.h"
+#include "gl/gl_api.h"
 #include "display/gl_setup.h"
 #include "images/mirror_tile.h"
 #include "images/texture_group.h"
@@ -69,18 +69,19 @@ class BenchPlatform final : public SaverPlatform {
 public:
     BenchPlatform(std::filesystem::path data, std::chrono::steady_clock::time_point& firstFrame)
         : inner_({true, 0}), data_(std::move(data)), firstFrame_(firstFrame) {}
-    std::filesystem::path DataDir() override {
-        std::filesystem::create_directories(data_);
-        return data_;
-    }
+    std::filesystem::path DataDir() override { return data_; }
+    const Clock& TheClock() override { return inner_.TheClock(); }
     int RunSettingsDialog(const SaverPaths& p, const TextValues& t) override { return inner_.RunSettingsDialog(p, t); }
-    int RunPreview(std::int64_t host) override { return inner_.RunPreview(host); }
+    std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t host, const RgbPicture& picture) override {
+        return inner_.OpenPreview(host, picture);
+    }
     int ChangePassword(std::int64_t host) override { return inner_.ChangePassword(host); }
     std::unique_ptr<ShowPlatform> OpenShow() override {
         return std::make_unique<FirstFrameShow>(inner_.OpenShow(), firstFrame_);
     }
     std::unique_ptr<MusicPlayer> OpenMusic() override { return std::make_unique<SilentMusicPlayer>(); }
     void ReportError(const std::string& message) override { inner_.ReportError(message); }
+    void ReportQuietly(const std::string& message) override { inner_.ReportQuietly(message); }
 
 private:
     X11SaverPlatform inner_;

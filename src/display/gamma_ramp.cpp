@@ -16,4 +16,10 @@ GammaChannel BuildGammaRamp(double exponent, int size) {
     return ramp;
 }
 
+GammaRamps BuildGammaRamps(double exponent, int size) {
+    GammaRamps ramps;
+    ramps.Red = ramps.Green = ramps.Blue = BuildGammaRamp(exponent, size);
+    return ramps;
+}
+
 }  // namespace drellion

@@ -1,7 +1,7 @@
 // GL viewport, projection and initial state.
 #include "display/gl_setup.h"
 
-#include "display/gl_api.h"
+#include "gl/gl_api.h"
 
 namespace drellion {
 

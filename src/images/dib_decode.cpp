@@ -33,9 +33,9 @@ std::uint16_t U16(std::span<const std::uint8_t> bytes, std::size_t offset) {
 }  // namespace
 
 RgbPicture DecodeDib(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < InfoHeaderSize) throw DibError("bitmap too short for its header");
+    if (bytes.size() < InfoHeaderSize) throw DibError(MessageId::DibTooShort);
     const std::uint32_t headerSize = U32(bytes, 0);
-    if (headerSize < InfoHeaderSize || headerSize > bytes.size()) throw DibError("bitmap header size is invalid");
+    if (headerSize < InfoHeaderSize || headerSize > bytes.size()) throw DibError(MessageId::DibBadHeaderSize);
     const std::int64_t width = S32(bytes, 4);
     const std::int64_t signedHeight = S32(bytes, 8);
     const std::uint16_t planes = U16(bytes, 12);
@@ -44,21 +44,21 @@ RgbPicture DecodeDib(std::span<const std::uint8_t> bytes) {
     const std::uint32_t coloursUsed = U32(bytes, 32);
     const std::int64_t height = std::llabs(signedHeight);
     if (width <= 0 || height == 0 || width > MaxSide || height > MaxSide) {
-        throw DibError("bitmap size " + std::to_string(width) + " x " + std::to_string(signedHeight) + " is invalid");
+        throw DibError(MessageId::DibBadSize, {std::to_string(width), std::to_string(signedHeight)});
     }
-    if (planes != 1) throw DibError("bitmap has " + std::to_string(planes) + " planes");
+    if (planes != 1) throw DibError(MessageId::DibBadPlanes, {std::to_string(planes)});
     if (bitsPerPixel != 24 && bitsPerPixel != 32) {
-        throw DibError("bitmap has " + std::to_string(bitsPerPixel) + " bits per pixel; only 24 and 32 are read");
+        throw DibError(MessageId::DibBadDepth, {std::to_string(bitsPerPixel)});
     }
-    if (compression != PlainRgb) throw DibError("bitmap is compressed or uses bit fields");
+    if (compression != PlainRgb) throw DibError(MessageId::DibCompressed);
 
     // The pixels follow the header and the (optional) colour table.
     const std::uint64_t pixelOffset = headerSize + static_cast<std::uint64_t>(coloursUsed) * 4;
     const std::uint64_t bytesPerPixel = bitsPerPixel / 8;
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
     if (pixelOffset + stride * static_cast<std::uint64_t>(height) > bytes.size()) {
-        throw DibError("bitmap is truncated: " + std::to_string(bytes.size()) + " bytes for " +
-                       std::to_string(width) + " x " + std::to_string(height) + " pixels");
+        throw DibError(MessageId::DibTruncated,
+                       {std::to_string(bytes.size()), std::to_string(width), std::to_string(height)});
     }
 
     RgbPicture picture;

@@ -5,14 +5,15 @@
 #include <span>
 #include <stdexcept>
 
+#include "files/messages.h"
 #include "images/rgb_picture.h"
 
 namespace drellion {
 
 // Raised for bytes that are not a DIB this decoder reads; the message says what is wrong.
-class DibError : public std::runtime_error {
+class DibError : public SaverError {
 public:
-    using std::runtime_error::runtime_error;
+    using SaverError::SaverError;
 };
 
 // Decodes an uncompressed 24- or 32-bit packed DIB, bottom-up or top-down. A truncated or

@@ -60,10 +60,10 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, RgbPicture& out, ErrorExit&
 }  // namespace
 
 RgbPicture DecodeJpeg(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) throw JpegError("JPEG picture is empty");
+    if (bytes.empty()) throw JpegError(MessageId::JpegEmpty);
     RgbPicture picture;
     ErrorExit error;
-    if (!DecodeInto(bytes, picture, error)) throw JpegError(std::string("JPEG picture cannot be decoded: ") + error.Message);
+    if (!DecodeInto(bytes, picture, error)) throw JpegError(MessageId::JpegBroken, {error.Message});
     return picture;
 }
 

@@ -6,14 +6,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "files/messages.h"
 #include "images/rgb_picture.h"
 
 namespace drellion {
 
 // Raised for bytes that are not a decodable JPEG; the message says what the decoder found.
-class JpegError : public std::runtime_error {
+class JpegError : public SaverError {
 public:
-    using std::runtime_error::runtime_error;
+    using SaverError::SaverError;
 };
 
 // Decodes a whole JPEG file held in memory; a truncated or malformed file raises JpegError.

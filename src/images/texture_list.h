@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tunnel/tunnel_state.h"
+#include "images/texture_name.h"
 
 namespace drellion {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/gl_api.h"
+#include "gl/gl_api.h"
 
 namespace drellion {
 
@@ -86,15 +86,6 @@ TextureName BuildTexture(int width, int height, unsigned format, const std::uint
 
 TextureName TGAToTexture(const TTGAImage& image, const TextureUploadCaps& caps) {
     return BuildTexture(image.Header().Width, image.Header().Height, GL_BGRA, image.PixelData().data(), caps);
-}
-
-void ChooseFirstPair(TunnelState& tunnel, const TextureList& textures, RandomSource& random) {
-    const int count = textures.Texture_Count;
-    if (count < 1) return;
-    const int k = random.U(count - 1) + 1;
-    tunnel.Texture_Pos = k;
-    tunnel.Texture_A = textures.Id(k);
-    tunnel.Texture_B = k < count ? textures.Id(k + 1) : textures.Id(1);
 }
 
 }  // namespace drellion

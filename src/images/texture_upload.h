@@ -1,4 +1,4 @@
-// Turning decoded pictures into mipmapped GL textures, and the first texture pair.
+// Turning decoded pictures into mipmapped GL textures.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,6 @@
 #include "images/rgb_picture.h"
 #include "images/texture_list.h"
 #include "images/tga_image.h"
-#include "tunnel/random_source.h"
-#include "tunnel/tunnel_state.h"
 
 namespace drellion {
 
@@ -42,8 +40,5 @@ TextureName BuildTexture(int width, int height, unsigned format, const std::uint
 
 // Uploads a 32-bit TGA picture as it lies in memory (B, G, R, A: GL_BGRA).
 TextureName TGAToTexture(const TTGAImage& image, const TextureUploadCaps& caps = {});
-
-// Slot A shows a random entry other than the last; slot B holds the entry after it.
-void ChooseFirstPair(TunnelState& tunnel, const TextureList& textures, RandomSource& random);
 
 }  // namespace drellion

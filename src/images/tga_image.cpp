@@ -77,8 +77,7 @@ void FlipRowOrder(std::vector<std::uint8_t>& pixels, std::size_t width, std::siz
 
 std::span<const std::uint8_t> ByteStream::Take(std::size_t count) {
     if (count > Remaining()) {
-        throw TgaError("TGA picture is truncated: " + std::to_string(count) + " bytes needed, " +
-                       std::to_string(Remaining()) + " left");
+        throw TgaError(MessageId::TgaTruncated, {std::to_string(count), std::to_string(Remaining())});
     }
     const auto part = bytes_.subspan(position_, count);
     position_ += count;
@@ -94,15 +93,15 @@ void TTGAImage::ReadFromStream(ByteStream& stream) {
         colorMap.assign(map.begin(), map.end());
     }
     const std::size_t b = header.PixelDepth / 8;
-    if (b == 0) throw TgaError("TGA picture has an impossible pixel depth of " + std::to_string(header.PixelDepth));
+    if (b == 0) throw TgaError(MessageId::TgaBadDepth, {std::to_string(header.PixelDepth)});
     const std::size_t size = std::size_t{header.Width} * header.Height * b;
-    if (size > MaxPixelBytes) throw TgaError("TGA picture is impossibly large");
+    if (size > MaxPixelBytes) throw TgaError(MessageId::TgaTooLarge);
     // Refuse a file too short for its pixels before allocating them: raw pixels need all
     // their bytes, and one run-length packet of 1 + B bytes gives at most 128 pixels.
     const std::size_t pixelCount = size / b;
     const bool tooShort = header.ImageType < 9 ? stream.Remaining() < size
                                                : stream.Remaining() / (1 + b) * 128 < pixelCount;
-    if (tooShort) throw TgaError("TGA picture is truncated: its pixels need more bytes than are left");
+    if (tooShort) throw TgaError(MessageId::TgaPixelsTruncated);
     std::vector<std::uint8_t> pixels(size);
     if (header.ImageType < 9) {
         const auto raw = stream.Take(size);
@@ -120,7 +119,7 @@ void TTGAImage::ReadFromStream(ByteStream& stream) {
 
 RgbPicture TTGAImage::ToBitmap() const {
     const std::size_t b = header_.PixelDepth / 8;
-    if (b < 3) throw TgaError("TGA picture has no colour channels to show");
+    if (b < 3) throw TgaError(MessageId::TgaNoColour);
     RgbPicture bitmap;
     bitmap.Width = header_.Width;
     bitmap.Height = header_.Height;

@@ -6,14 +6,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "files/messages.h"
 #include "images/rgb_picture.h"
 
 namespace drellion {
 
 // Raised for a TGA file that is truncated or describes an impossible picture.
-class TgaError : public std::runtime_error {
+class TgaError : public SaverError {
 public:
-    using std::runtime_error::runtime_error;
+    using SaverError::SaverError;
 };
 
 // Reads bytes from memory front to back, refusing to read past the end.

@@ -3,14 +3,14 @@
 
 #include <libopenmpt/libopenmpt.h>
 
-#include "music/file_reading.h"
+#include "files/file_io.h"
 
 namespace drellion {
 
 // Parses the module with logging and error reports off; the library copies what it needs.
 std::unique_ptr<ModuleSource> ModuleSource::Open(const std::filesystem::path& path, int rate, bool looping, bool ramping,
                                                  bool sixteenBit) {
-    const std::optional<std::vector<char>> bytes = ReadWholeFile(path);
+    const std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes || bytes->empty() || rate < 8000 || rate > 192000) return nullptr;
     openmpt_module* module = openmpt_module_create_from_memory2(bytes->data(), bytes->size(), openmpt_log_func_silent, nullptr,
                                                                 openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);

@@ -8,7 +8,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-#include "music/file_reading.h"
+#include "files/file_io.h"
 
 namespace drellion {
 namespace {

@@ -1,7 +1,7 @@
 // The bitmap font: one textured quad per character, alpha-tested against the strip.
 #include "overlays/bitmap_font.h"
 
-#include "display/gl_api.h"
+#include "gl/gl_api.h"
 
 namespace drellion {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tunnel/tunnel_state.h"
+#include "images/texture_name.h"
 
 namespace drellion {
 

@@ -21,10 +21,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-MissingResourceError::MissingResourceError(std::string_view name, std::string_view type)
-    : std::runtime_error("resource \"" + std::string(name) + "\" of type \"" + std::string(type) +
-                         "\" is not in this program") {}
-
 std::span<const std::uint8_t> TryFindResource(std::string_view name, std::string_view type) {
     for (const EmbeddedResource& resource : EmbeddedResources()) {
         if (!EqualNoCase(resource.Name, name) || !EqualNoCase(resource.Type, type)) continue;

@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "files/messages.h"
+
 namespace drellion {
 
 // Raised when a resource the program asks for is not embedded; the message names it.
-class MissingResourceError : public std::runtime_error {
+class MissingResourceError : public SaverError {
 public:
-    MissingResourceError(std::string_view name, std::string_view type);
+    MissingResourceError(std::string_view name, std::string_view type)
+        : SaverError(MessageId::ResourceMissing, {name, type}) {}
 };
 
 // The bytes of resource `name` of type `type` (both matched without regard to case).

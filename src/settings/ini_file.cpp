@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 #include <vector>
+
+#include "files/file_io.h"
 
 namespace drellion {
 namespace {
@@ -186,14 +185,10 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
 }
 
 IniWriteError::IniWriteError(const std::filesystem::path& path)
-    : std::runtime_error("Unable to write to " + path.string()) {}
+    : SaverError(MessageId::SettingsNotWritten, {path.string()}) {}
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text_ = content.str();
+    text_ = ReadWholeFile(path_).value_or(std::string());
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -213,25 +208,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     std::string updated = SetIniValue(text_, section, key, value);
-    std::filesystem::path temporary = path_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(updated.data(), static_cast<std::streamsize>(updated.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw IniWriteError(path_);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path_, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw IniWriteError(path_);
-    }
+    if (!ReplaceFile(path_, updated)) throw IniWriteError(path_);
     text_ = std::move(updated);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/messages.h"
+
 namespace drellion {
 
 // Longest value a read returns, like a 2048-byte profile buffer with its terminating zero.
@@ -25,7 +27,7 @@ std::optional<int> ParseIniInteger(std::string_view text);
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
 
 // Raised when an INI file cannot be written; the message is "Unable to write to <path>".
-class IniWriteError : public std::runtime_error {
+class IniWriteError : public SaverError {
 public:
     explicit IniWriteError(const std::filesystem::path& path);
 };

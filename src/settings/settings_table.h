@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "files/saver_paths.h"
+
 namespace drellion {
 
 // Section of the user settings file.
 inline constexpr const char* UserSettingsSection = "Adjustment_Form_Section";
-// Section of settings.txt holding the defaults and the home-page address.
-inline constexpr const char* DefaultsSection = "Settings_DEFAULT_PARAMS_URL_Section";
-// Name of the user settings file in the data folder.
-inline constexpr const char* UserSettingsFileName = "Hollowvane-2007.set";
 
 // The stored settings, in the order they are read and written.
 enum class SettingId { Volume, Gamma, Music, Fps, Mouse, ShowTime, Clock12, Clock24 };

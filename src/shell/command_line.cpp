@@ -5,8 +5,7 @@
 
 namespace drellion {
 
-CommandLineError::CommandLineError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {}
+CommandLineError::CommandLineError(std::string_view text) : SaverError(MessageId::NotAnInteger, {text}) {}
 
 std::int32_t ParseWindowNumber(std::string_view text) {
     std::string_view digits = text;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/messages.h"
+
 namespace drellion {
 
 // The launch modes as the program names them.
@@ -24,7 +26,7 @@ struct CommandLine {
 
 // Raised when the second argument is not a decimal integer; the message is
 // "'<text>' is not a valid integer value".
-class CommandLineError : public std::runtime_error {
+class CommandLineError : public SaverError {
 public:
     explicit CommandLineError(std::string_view text);
 };

@@ -25,8 +25,8 @@ int ParseRanged(const std::string& option, const std::string& text, int low, int
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        throw HackArgumentError(option + " wants a number from " + std::to_string(low) + " to " +
-                                std::to_string(high) + ", not '" + text + "'");
+        throw HackArgumentError(MessageId::OptionOutOfRange,
+                                {option, std::to_string(low), std::to_string(high), text});
     }
     return value;
 }
@@ -47,15 +47,15 @@ std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& 
     if (first == "-root") {
         if (xscreensaverWindow && *xscreensaverWindow) {
             const auto id = ParseWindowId(xscreensaverWindow);
-            if (!id) throw HackArgumentError(std::string("XSCREENSAVER_WINDOW is no window id: '") + xscreensaverWindow + "'");
+            if (!id) throw HackArgumentError(MessageId::NotAWindowInEnvironment, {xscreensaverWindow});
             hack.Window = *id;
         } else {
             hack.RootWindow = true;
         }
     } else if (first == "-window-id") {
-        if (arguments.size() < 2) throw HackArgumentError("--window-id wants a window id");
+        if (arguments.size() < 2) throw HackArgumentError(MessageId::WindowIdMissing);
         const auto id = ParseWindowId(arguments[1]);
-        if (!id || *id == 0) throw HackArgumentError("--window-id wants a window id, not '" + arguments[1] + "'");
+        if (!id || *id == 0) throw HackArgumentError(MessageId::WindowIdInvalid, {arguments[1]});
         hack.Window = *id;
         next = 2;
     } else {
@@ -79,7 +79,7 @@ std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& 
                 hack.Overrides.Gamma = ParseRanged("--gamma", arguments[++i], 30, 150);
             }
         } else {
-            throw HackArgumentError("unknown option '" + arguments[i] + "'");
+            throw HackArgumentError(MessageId::UnknownOption, {arguments[i]});
         }
     }
     return hack;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/messages.h"
 #include "settings/saver_settings.h"
 
 namespace drellion {
@@ -31,9 +32,9 @@ struct HackArguments {
 };
 
 // Raised for a hack command line that cannot be understood; the message says why.
-class HackArgumentError : public std::runtime_error {
+class HackArgumentError : public SaverError {
 public:
-    using std::runtime_error::runtime_error;
+    using SaverError::SaverError;
 };
 
 // The hack arguments when the first argument is "-root"/"--root" (window from

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "platform/saver_platform.h"
+#include "files/extracted_files.h"
+#include "files/saver_paths.h"
+#include "platform/platform.h"
 #include "shell/hack_arguments.h"
-#include "shell/saver_paths.h"
 
 namespace drellion {
 
@@ -19,7 +20,8 @@ struct ShowLaunch {
 };
 
 // Runs the show; returns the exit code (0 after a normal end, 1 when it could not start).
-// The extracted files are deleted whatever happens, and a changed gamma ramp is given back.
-int RunShow(const ShowLaunch& launch, SaverPlatform& platform);
+// The track joins the run's extracted `files`, which are all removed at the end whatever
+// happens; a changed gamma ramp is given back.
+int RunShow(const ShowLaunch& launch, SaverPlatform& platform, ExtractedFiles& files);
 
 }  // namespace drellion

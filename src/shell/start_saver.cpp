@@ -1,64 +1,65 @@
 // Start-up and mode dispatch.
 #include "shell/start_saver.h"
 
-#include <fstream>
-#include <stdexcept>
+#include <optional>
 
+#include "files/data_folder.h"
 #include "resources/find_resource.h"
 #include "settings/ini_file.h"
-#include "settings/settings_table.h"
 #include "shell/command_line.h"
+#include "shell/preview_session.h"
 #include "shell/show_session.h"
 
 namespace drellion {
 namespace {
 
-// Writes resource `name` of type TXT byte for byte to `path`.
-void ExtractText(const char* name, const std::filesystem::path& path) {
-    const auto bytes = FindResource(name, "TXT");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
-
 // The data folder and its paths, or the error reported and nothing.
-std::optional<SaverPaths> OpenDataFolder(SaverPlatform& platform) {
+std::optional<SaverPaths> OpenPlatformDataFolder(SaverPlatform& platform) {
     try {
-        return SaverPaths::In(platform.DataDir());
+        return OpenDataFolder(platform.DataDir());
     } catch (const std::exception& error) {
         platform.ReportError(error.what());
         return std::nullopt;
     }
 }
 
-// Removes the two extracted text files; missing files are no error.
-void RemoveTextFiles(const SaverPaths& paths) {
-    std::error_code ignored;
-    std::filesystem::remove(paths.SettingsTxtPath, ignored);
-    std::filesystem::remove(paths.TextTxtPath, ignored);
+// The text files written, or the error reported and false.
+bool ExtractTextFiles(const SaverPaths& paths, ExtractedFiles& files, SaverPlatform& platform) {
+    try {
+        ExtractTextFiles(paths, files);
+        return true;
+    } catch (const SaverError& error) {
+        platform.ReportError(error.what());
+        return false;
+    }
+}
+
+// Writes resource `name` of type TXT byte for byte to `path`, into `files`.
+void ExtractText(const char* name, const std::filesystem::path& path, ExtractedFiles& files) {
+    if (!files.Write(path, FindResource(name, "TXT"))) throw SaverError(MessageId::FileNotWritten, {path.string()});
 }
 
 }  // namespace
 
-void ExtractTextFiles(const SaverPaths& paths) {
+void ExtractTextFiles(const SaverPaths& paths, ExtractedFiles& files) {
     try {
-        ExtractText("Settings_txt", paths.SettingsTxtPath);
-        ExtractText("Text_txt", paths.TextTxtPath);
+        ExtractText("Settings_txt", paths.SettingsTxtPath, files);
+        ExtractText("Text_txt", paths.TextTxtPath, files);
     } catch (...) {
-        RemoveTextFiles(paths);
+        files.RemoveAll();
         throw;
     }
 }
 
 TextValues ReadTextValues(const SaverPaths& paths) {
     TextValues values;
-    values.SaverName = IniFile(paths.TextTxtPath).ReadString("GLOBAL_PARAMS", "SCR_NAME", "");
-    values.WebSiteUrl = IniFile(paths.SettingsTxtPath).ReadString(DefaultsSection, "main_web_site_url", "");
+    values.SaverName = IniFile(paths.TextTxtPath).ReadString(TextGlobalSection, SaverNameKey, "");
+    values.WebSiteUrl = IniFile(paths.SettingsTxtPath).ReadString(DefaultsSection, WebSiteUrlKey, "");
     return values;
 }
 
 int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platform) {
-    const auto paths = OpenDataFolder(platform);
+    const auto paths = OpenPlatformDataFolder(platform);
     if (!paths) return 1;
     CommandLine line;
     try {
@@ -67,50 +68,40 @@ int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platfor
         platform.ReportError(error.what());
         return 1;
     }
-    if (line.SaverMode != ModePreview) {
-        try {
-            ExtractTextFiles(*paths);
-        } catch (const std::exception& error) {
-            platform.ReportError(error.what());
-            return 1;
-        }
-    }
+    if (line.SaverMode == ModePreview) return RunPreview(line.HostWindow, platform);
+
+    // Every other mode works with the text files, and leaves none behind when it ends.
+    ExtractedFiles files;
+    if (!ExtractTextFiles(*paths, files, platform)) return 1;
     const TextValues texts = ReadTextValues(*paths);
     if (line.SaverMode == ModeFirstLaunch) {
         line.SaverMode = ModeSettings;
         std::error_code ignored;
         std::filesystem::remove(paths->UserSettingsPath, ignored);
     }
-    if (line.SaverMode == ModePasswordChange) return platform.ChangePassword(line.HostWindow);
-    if (line.SaverMode == ModePreview) return platform.RunPreview(line.HostWindow);
-    if (line.SaverMode == ModeSettings) {
-        const int code = platform.RunSettingsDialog(*paths, texts);
-        // The dialog removes the text files when it closes; one that could not open never did.
-        if (code != 0) RemoveTextFiles(*paths);
-        return code;
+    if (line.SaverMode == ModePasswordChange) {
+        files.Keep();  // the password change leaves the text files where they are
+        return platform.ChangePassword(line.HostWindow);
     }
+    if (line.SaverMode == ModeSettings) return platform.RunSettingsDialog(*paths, texts);
     ShowLaunch launch;
     launch.Paths = *paths;
     launch.Texts = texts;
     launch.FromSettingsPreview = line.SaverMode == ModeFromSettingsPreview;
     launch.HostWindow = line.HostWindow;
-    return RunShow(launch, platform);
+    return RunShow(launch, platform, files);
 }
 
 int StartHackShow(const HackArguments& hack, SaverPlatform& platform) {
-    const auto paths = OpenDataFolder(platform);
+    const auto paths = OpenPlatformDataFolder(platform);
     if (!paths) return 1;
-    try {
-        ExtractTextFiles(*paths);
-    } catch (const std::exception& error) {
-        platform.ReportError(error.what());
-        return 1;
-    }
+    ExtractedFiles files;
+    if (!ExtractTextFiles(*paths, files, platform)) return 1;
     ShowLaunch launch;
     launch.Paths = *paths;
     launch.Texts = ReadTextValues(*paths);
     launch.Overrides = hack.Overrides;
-    return RunShow(launch, platform);
+    return RunShow(launch, platform, files);
 }
 
 }  // namespace drellion

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/saver_platform.h"
+#include "files/extracted_files.h"
+#include "files/saver_paths.h"
+#include "platform/platform.h"
 #include "shell/hack_arguments.h"
 
 namespace drellion {
@@ -17,9 +19,9 @@ int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platfor
 // knows the window; the overrides apply to this run only.
 int StartHackShow(const HackArguments& hack, SaverPlatform& platform);
 
-// Writes the two text files into the data folder, replacing any old ones. Throws
-// std::runtime_error naming the file that cannot be written.
-void ExtractTextFiles(const SaverPaths& paths);
+// Writes the two text files into the data folder, replacing any old ones, into `files`.
+// Throws SaverError naming the file that cannot be written (none of them is left then).
+void ExtractTextFiles(const SaverPaths& paths, ExtractedFiles& files);
 
 // Reads the display name and the home-page address from the extracted files.
 TextValues ReadTextValues(const SaverPaths& paths);

@@ -1,7 +1,6 @@
 // The show's random generator and its draws.
 #include "tunnel/random_source.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace drellion {
@@ -38,10 +37,10 @@ int RandomSource::Show_Pause() {
     return 5000 + U(15000);
 }
 
-std::function<std::uint64_t()> ClockSeeder() {
+std::function<std::uint64_t()> ClockSeeder(const Clock& clock) {
     // A call counter is mixed in so that two re-seeds within one clock tick still differ.
-    return [calls = std::uint64_t{0}]() mutable {
-        const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return [&clock, calls = std::uint64_t{0}]() mutable {
+        const std::uint64_t now = clock.SeedReading();
         std::uint64_t z = now + 0x9E3779B97F4A7C15ull * ++calls;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <random>
 
+#include "platform/clock.h"
+
 namespace drellion {
 
 // One pseudo-random generator for the whole show, re-seeded where the show says so.
@@ -31,7 +33,7 @@ private:
     std::mt19937_64 engine_;
 };
 
-// A seeder from the steady clock, never giving the same seed twice in one run.
-std::function<std::uint64_t()> ClockSeeder();
+// A seeder from the clock's seed reading, never giving the same seed twice in one run.
+std::function<std::uint64_t()> ClockSeeder(const Clock& clock);
 
 }  // namespace drellion

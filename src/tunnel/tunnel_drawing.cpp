@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "display/gl_api.h"
+#include "gl/gl_api.h"
 
 namespace drellion {
 namespace {

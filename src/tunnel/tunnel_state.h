@@ -3,10 +3,9 @@
 
 #include <cstdint>
 
-namespace drellion {
+#include "images/texture_name.h"
 
-// A GL texture name as OpenGL hands it out.
-using TextureName = std::uint32_t;
+namespace drellion {
 
 // Everything the drawing reads and the show's timers change; one per run.
 struct TunnelState {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "display/gl_api.h"
+#include "gl/gl_api.h"
 #include "display/gl_setup.h"
 #include "images/mirror_tile.h"
 #include "images/texture_group.h"
 #include "images/texture_upload.h"
-#include "platform/x11/x11_show_platform.h"
+#include "platform/x11/x11_show.h"
 #include "tunnel/tunnel_drawing.h"
 
 namespace drellion {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/about_box.h"
-#include "settings/adjustment_dialog.h"
-#include "settings/dialog_views.h"
+#include "dialog/about_box.h"
+#include "dialog/adjustment_dialog.h"
+#include "platform/platform.h"
 
 namespace drellion::test {
 

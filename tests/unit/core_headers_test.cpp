@@ -1,32 +1,87 @@
-// The portable core stays free of window-system headers: only src/platform may include them.
+// Every outside library's headers stay with their owners: window-system headers in the shell
+// of their platform, SDL, Vorbis and the tracker library in music/, GL in gl/, libjpeg in the
+// JPEG decoder. The rest of src/ is the portable core.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
-TEST(CoreHeaders, NoWindowSystemHeaderOutsideThePlatformFolder) {
+// A family of headers and the places (folders or files under src/) that may include them.
+struct HeaderOwner {
+    const char* Family;
+    const char* Pattern;  // the name between <> or "" of an #include
+    std::vector<std::string> Owners;
+};
+
+const std::vector<HeaderOwner>& HeaderOwners() {
+    static const std::vector<HeaderOwner> owners = {
+        {"Win32", R"((windows|winuser|wingdi|commctrl|shellapi|shlobj|commdlg|wglext)\.h)", {"platform/win32/"}},
+        {"Xlib and GLX", R"(X11/.*|GL/glx.*)", {"platform/x11/"}},
+        {"GTK and GLib", R"((gtk|gdk|glib|gio)[-/].*|glib\.h)", {"platform/x11/"}},
+        {"SDL", R"(SDL2?/.*|SDL.*\.h)", {"music/"}},
+        {"Vorbis and the tracker library", R"(vorbis/.*|ogg/.*|libopenmpt/.*)", {"music/"}},
+        {"OpenGL", R"(GL/(gl|glu|glext)\.h)", {"gl/gl_api.h"}},
+        {"libjpeg", R"(jpeglib\.h|turbojpeg\.h)", {"images/jpeg_decode.cpp"}},
+    };
+    return owners;
+}
+
+// True when `relative` lies in one of `owners`.
+bool OwnedBy(const std::string& relative, const std::vector<std::string>& owners) {
+    for (const std::string& owner : owners) {
+        if (relative.rfind(owner, 0) == 0) return true;
+    }
+    return false;
+}
+
+TEST(CoreHeaders, OutsideHeadersAreIncludedOnlyByTheirOwners) {
     const std::filesystem::path src = DRELLION_SOURCE_DIR "/src";
-    const std::regex windowSystem(
-        R"(^\s*#\s*include\s*[<"](windows\.h|winuser\.h|wingdi\.h|X11/.*|GL/glx.*|gtk/.*|gdk/.*)[>"])",
-        std::regex::icase);
+    const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
     int filesRead = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
         if (!entry.is_regular_file()) continue;
-        const std::filesystem::path relative = std::filesystem::relative(entry.path(), src);
-        if (*relative.begin() == "platform") continue;
+        const std::string relative = std::filesystem::relative(entry.path(), src).generic_string();
         std::ifstream file(entry.path());
         ++filesRead;
         int lineNumber = 0;
         for (std::string line; std::getline(file, line);) {
             ++lineNumber;
-            EXPECT_FALSE(std::regex_search(line, windowSystem)) << relative.string() << ":" << lineNumber << ": " << line;
+            std::smatch match;
+            if (!std::regex_search(line, match, include)) continue;
+            const std::string header = match[1];
+            for (const HeaderOwner& owner : HeaderOwners()) {
+                if (!std::regex_match(header, std::regex(owner.Pattern, std::regex::icase))) continue;
+                EXPECT_TRUE(OwnedBy(relative, owner.Owners))
+                    << relative << ":" << lineNumber << " includes " << owner.Family << " header " << header;
+            }
         }
     }
-    EXPECT_GT(filesRead, 0) << "no core sources found under " << src;
+    EXPECT_GT(filesRead, 0) << "no sources found under " << src;
+}
+
+TEST(CoreHeaders, TheOwnerTableCatchesWhatItIsFor) {
+    // A check that matched nothing would pass on any code: each family must know its headers.
+    const std::vector<std::pair<std::string, const char*>> samples = {
+        {"windows.h", "Win32"},       {"commctrl.h", "Win32"},       {"shellapi.h", "Win32"},
+        {"X11/Xlib.h", "Xlib and GLX"}, {"GL/glx.h", "Xlib and GLX"}, {"gtk/gtk.h", "GTK and GLib"},
+        {"glib-unix.h", "GTK and GLib"}, {"SDL.h", "SDL"},             {"SDL2/SDL_audio.h", "SDL"},
+        {"GL/gl.h", "OpenGL"},          {"jpeglib.h", "libjpeg"},     {"vorbis/codec.h", "Vorbis and the tracker library"},
+    };
+    for (const auto& [header, family] : samples) {
+        int matched = 0;
+        for (const HeaderOwner& owner : HeaderOwners()) {
+            if (std::regex_match(header, std::regex(owner.Pattern, std::regex::icase))) {
+                ++matched;
+                EXPECT_STREQ(owner.Family, family) << header;
+            }
+        }
+        EXPECT_EQ(matched, 1) << header;
+    }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "display/gl_api.h"
-#include "platform/show_platform.h"
+#include "gl/gl_api.h"
+#include "platform/platform.h"
 
 namespace drellion {
 namespace {

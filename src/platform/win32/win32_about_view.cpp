@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/win32/win32_dialog_layout.h"
-#include "settings/about_box.h"
+#include "dialog/about_box.h"
 
 namespace drellion {
 namespace {

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "images/rgb_picture.h"
-#include "shell/loader_screen.h"
+#include "images/loader_scene.h"
 
 namespace drellion {
 

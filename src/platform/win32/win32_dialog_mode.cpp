@@ -9,7 +9,7 @@
 #include "platform/win32/win32_dialog_view.h"
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_text.h"
-#include "settings/adjustment_dialog.h"
+#include "dialog/adjustment_dialog.h"
 
 namespace drellion {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/win32/win32_about_view.h"
 #include "platform/win32/win32_dialog_layout.h"
 #include "platform/win32/win32_text.h"
-#include "settings/adjustment_dialog.h"
+#include "dialog/adjustment_dialog.h"
 
 namespace drellion {
 namespace {

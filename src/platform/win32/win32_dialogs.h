@@ -1,7 +1,7 @@
 // The settings dialog and About box on Win32 common controls, driven by the shared presenter.
 #pragma once
 
-#include "shell/saver_paths.h"
+#include "files/saver_paths.h"
 
 namespace drellion {
 

@@ -101,10 +101,6 @@ std::span<const std::uint8_t> CachedIconFile(const std::string& upperName, std::
 
 }  // namespace
 
-MissingResourceError::MissingResourceError(std::string_view name, std::string_view type)
-    : std::runtime_error("resource \"" + std::string(name) + "\" of type \"" + std::string(type) +
-                         "\" is not in this program") {}
-
 std::span<const std::uint8_t> TryFindResource(std::string_view name, std::string_view type) {
     const std::string upperName = Upper(name);
     const std::string upperType = Upper(type);

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/saver_platform.h"
+#include "platform/platform.h"
 
 namespace drellion {
 

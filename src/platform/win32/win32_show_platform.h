@@ -7,7 +7,7 @@
 #include <deque>
 #include <optional>
 
-#include "platform/show_platform.h"
+#include "platform/platform.h"
 #include "platform/win32/wgl_context.h"
 
 namespace drellion {

@@ -2,7 +2,7 @@
 #include "platform/x11/gtk_about_view.h"
 
 #include "platform/x11/gtk_dialog_layout.h"
-#include "settings/about_box.h"
+#include "dialog/about_box.h"
 
 namespace drellion {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "settings/dialog_views.h"
+#include "platform/platform.h"
 
 namespace drellion {
 

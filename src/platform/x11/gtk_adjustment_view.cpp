@@ -7,7 +7,7 @@
 
 #include "platform/x11/gtk_about_view.h"
 #include "platform/x11/gtk_dialog_layout.h"
-#include "settings/adjustment_dialog.h"
+#include "dialog/adjustment_dialog.h"
 
 namespace drellion {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "settings/dialog_views.h"
+#include "platform/platform.h"
 
 namespace drellion {
 

@@ -8,7 +8,7 @@
 #include "platform/x11/gtk_adjustment_view.h"
 #include "platform/x11/gtk_dialog_layout.h"
 #include "platform/x11/x11_dialog_modes.h"
-#include "settings/adjustment_dialog.h"
+#include "dialog/adjustment_dialog.h"
 
 namespace drellion {
 namespace {

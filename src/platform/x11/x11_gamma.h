@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/show_platform.h"
+#include "platform/platform.h"
 
 namespace drellion {
 

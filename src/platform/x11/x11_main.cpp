@@ -2,7 +2,6 @@
 // screen-saver command line.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -44,7 +43,8 @@ int main(int argc, char** argv) {
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "drellion: %s\n", error.what());
+        // A hack's command line that cannot be understood, or a failure nobody expected.
+        drellion::X11SaverPlatform({true, 0}).ReportError(error.what());
         return 1;
     }
 }

@@ -1,5 +1,7 @@
-// The preview mode on Linux: the preview picture, stretched over the host window given on the
-// command line, repainted every 30 ms until the host window is destroyed.
+// The preview on Linux: the preview picture stretched over the host window given on the
+// command line, in a child window of ours; the core says when to paint.
+#include "platform/x11/x11_preview.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -7,41 +9,31 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <exception>
 
-#include "images/dib_decode.h"
 #include "images/preview_frame.h"
-#include "platform/x11/x11_dialog_modes.h"
 #include "platform/x11/x11_errors.h"
 #include "platform/x11/x11_signals.h"
-#include "resources/find_resource.h"
 
 namespace drellion {
 namespace {
 
-using PreviewClock = std::chrono::steady_clock;
-
-// Period of the repaint.
-constexpr std::chrono::milliseconds PaintPeriod{30};
-
 // The saver's child window in the host and what it draws.
-class PreviewWindow {
+class PreviewWindow final : public PreviewPlatform {
 public:
-    // Creates the child over the whole host; IsOpen() tells whether that worked.
+    // Creates the child over the whole host; IsOpen() tells whether that worked. The window
+    // owns the display connection from then on.
     PreviewWindow(Display* display, Window host, RgbPicture picture);
-    ~PreviewWindow();
+    ~PreviewWindow() override;
     PreviewWindow(const PreviewWindow&) = delete;
     PreviewWindow& operator=(const PreviewWindow&) = delete;
 
     // True when the child window exists.
     bool IsOpen() const { return child_ != 0; }
-    // Waits for events and repaints until the host or the child is destroyed, or a stop
-    // signal (SIGTERM, SIGINT, SIGHUP) arrives.
-    void Run();
+    void Paint() override { PaintPreview(); }
+    // Ends when the host or the child is destroyed, or a stop signal (SIGTERM, SIGINT,
+    // SIGHUP) arrives.
+    bool WaitForEvents(int ms) override;
 
 private:
     // Handles one event; false when the preview has to end.
@@ -94,31 +86,21 @@ PreviewWindow::PreviewWindow(Display* display, Window host, RgbPicture picture)
 PreviewWindow::~PreviewWindow() {
     if (image_) XDestroyImage(image_);
     if (gc_) XFreeGC(display_, gc_);
+    XCloseDisplay(display_);
 }
 
-void PreviewWindow::Run() {
-    const int connection = ConnectionNumber(display_);
-    auto next = PreviewClock::now() + PaintPeriod;
-    PaintPreview();
-    for (;;) {
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            if (!Handle(event)) return;
-        }
-        if (TakeWindowGone(host_) || TakeWindowGone(child_) || StopSignalled()) return;
-        const auto now = PreviewClock::now();
-        if (now >= next) {
-            PaintPreview();
-            next += PaintPeriod;
-            if (next <= now) next = now + PaintPeriod;  // after a stall, no burst of repaints
-            continue;
-        }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
-        pollfd descriptor{connection, POLLIN, 0};
-        if (poll(&descriptor, 1, static_cast<int>(wait.count())) < 0 && errno != EINTR) return;
-        if (descriptor.revents & (POLLHUP | POLLERR)) return;
+bool PreviewWindow::WaitForEvents(int ms) {
+    pollfd descriptor{ConnectionNumber(display_), POLLIN, 0};
+    if (XPending(display_) == 0) {
+        if (poll(&descriptor, 1, std::max(ms, 0)) < 0 && errno != EINTR) return false;
+        if (descriptor.revents & (POLLHUP | POLLERR)) return false;
     }
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (!Handle(event)) return false;
+    }
+    return !(TakeWindowGone(host_) || TakeWindowGone(child_) || StopSignalled());
 }
 
 bool PreviewWindow::Handle(const XEvent& event) {
@@ -188,34 +170,13 @@ unsigned long PreviewWindow::PixelOf(const std::uint8_t* rgb) const {
 
 }  // namespace
 
-int RunX11Preview(std::int64_t hostWindow) {
-    if (hostWindow <= 0) {
-        std::fprintf(stderr, "drellion: no preview window given\n");
-        return 0;
-    }
-    RgbPicture picture;
-    try {
-        picture = DecodeDib(FindResource("LOGO_Prev", "BITMAP"));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "drellion: preview picture: %s\n", error.what());
-        return 1;
-    }
+std::unique_ptr<PreviewPlatform> OpenX11Preview(std::int64_t hostWindow, const RgbPicture& picture) {
     Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "drellion: the preview needs an X display (is DISPLAY set?)\n");
-        return 1;
-    }
+    if (!display) throw ShowStartError(MessageId::PreviewNeedsDisplay);
     InstallQuietXErrorHandler();
-    {
-        PreviewWindow preview(display, static_cast<Window>(hostWindow), std::move(picture));
-        if (preview.IsOpen()) {
-            preview.Run();
-        } else {
-            std::fprintf(stderr, "drellion: %lld is not a window to preview in\n", static_cast<long long>(hostWindow));
-        }
-    }
-    XCloseDisplay(display);
-    return 0;
+    auto preview = std::make_unique<PreviewWindow>(display, static_cast<Window>(hostWindow), picture);
+    if (!preview->IsOpen()) return nullptr;
+    return preview;
 }
 
 }  // namespace drellion

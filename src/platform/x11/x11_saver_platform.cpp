@@ -3,9 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "platform/x11/x11_dialog_modes.h"
+#include "platform/x11/x11_preview.h"
 
 namespace drellion {
 
@@ -13,26 +13,19 @@ std::filesystem::path LinuxDataDir(const char* xdgConfigHome, const char* home) 
     // A relative XDG_CONFIG_HOME is invalid and ignored.
     if (xdgConfigHome && xdgConfigHome[0] == '/') return std::filesystem::path(xdgConfigHome) / "drellion";
     if (home && home[0] == '/') return std::filesystem::path(home) / ".config" / "drellion";
-    throw std::runtime_error("cannot find a data folder: neither XDG_CONFIG_HOME nor HOME is set");
+    throw SaverError(MessageId::NoHomeFolder);
 }
 
 std::filesystem::path X11SaverPlatform::DataDir() {
-    const std::filesystem::path folder = LinuxDataDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder)) {
-        throw std::runtime_error("cannot create the data folder " + folder.string() +
-                                 (error ? ": " + error.message() : ""));
-    }
-    return folder;
+    return LinuxDataDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
 int X11SaverPlatform::RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) {
     return RunGtkSettingsDialog(paths, texts);
 }
 
-int X11SaverPlatform::RunPreview(std::int64_t hostWindow) {
-    return RunX11Preview(hostWindow);
+std::unique_ptr<PreviewPlatform> X11SaverPlatform::OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) {
+    return OpenX11Preview(hostWindow, picture);
 }
 
 int X11SaverPlatform::ChangePassword(std::int64_t) {
@@ -49,6 +42,10 @@ std::unique_ptr<MusicPlayer> X11SaverPlatform::OpenMusic() {
 
 void X11SaverPlatform::ReportError(const std::string& message) {
     std::fprintf(stderr, "drellion: %s\n", message.c_str());
+}
+
+void X11SaverPlatform::ReportQuietly(const std::string& message) {
+    ReportError(message);  // the error output is quiet enough
 }
 
 }  // namespace drellion

@@ -2,8 +2,8 @@
 // dialog, the Xlib preview, errors on stderr.
 #pragma once
 
-#include "platform/saver_platform.h"
-#include "platform/x11/x11_show_platform.h"
+#include "platform/platform.h"
+#include "platform/x11/x11_show.h"
 
 namespace drellion {
 
@@ -13,15 +13,18 @@ public:
     explicit X11SaverPlatform(X11ShowTarget target) : target_(target) {}
 
     std::filesystem::path DataDir() override;
+    const Clock& TheClock() override { return clock_; }
     int RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) override;
-    int RunPreview(std::int64_t hostWindow) override;
+    std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) override;
     int ChangePassword(std::int64_t hostWindow) override;
     std::unique_ptr<ShowPlatform> OpenShow() override;
     std::unique_ptr<MusicPlayer> OpenMusic() override;
     void ReportError(const std::string& message) override;
+    void ReportQuietly(const std::string& message) override;
 
 private:
     X11ShowTarget target_;
+    SystemClock clock_;
 };
 
 // $XDG_CONFIG_HOME/drellion, or ~/.config/drellion, for the given environment values.

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 
 namespace drellion {
 namespace {
@@ -43,32 +42,6 @@ TEST(MipChain, HalvesEverySideDownToOnePixelAndAverages) {
     const std::vector<std::uint8_t> stripes = {0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255};
     const auto chain = Chain(2, 2, stripes.data());
     EXPECT_EQ(chain[1], (std::vector<std::uint8_t>{128, 128, 128, 128}));
-}
-
-TEST(FirstPair, NeverStartsWithTheLastEntryAndTakesTheNextForSlotB) {
-    RandomSource random([n = std::uint64_t{0}]() mutable { return ++n; });
-    for (int count : {1, 2, 3, 11}) {
-        TextureList list;
-        list.Texture_Count = count;
-        list.Texture_Ids.push_back(0);
-        for (int i = 1; i <= count; ++i) list.Texture_Ids.push_back(static_cast<TextureName>(10 * i));
-        std::set<int> seen;
-        for (int run = 0; run < 200; ++run) {
-            TunnelState tunnel;
-            random.Reseed();
-            ChooseFirstPair(tunnel, list, random);
-            seen.insert(tunnel.Texture_Pos);
-            EXPECT_EQ(tunnel.Texture_A, list.Id(tunnel.Texture_Pos));
-            const int next = tunnel.Texture_Pos < count ? tunnel.Texture_Pos + 1 : 1;
-            EXPECT_EQ(tunnel.Texture_B, list.Id(next));
-        }
-        if (count == 1) {
-            EXPECT_EQ(seen, (std::set<int>{1}));
-        } else {
-            EXPECT_EQ(seen.size(), static_cast<std::size_t>(count - 1)) << count << " textures";
-            EXPECT_EQ(seen.count(count), 0u);
-        }
-    }
 }
 
 }  // namespace

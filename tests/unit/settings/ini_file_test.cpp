@@ -94,7 +94,7 @@ TEST_F(IniFileOnDisk, MissingFileReadsDefaultsAndWritesCreateIt) {
     file.WriteString("S", "a", "1");
     file.WriteString("S", "b", "0");
     EXPECT_EQ(Contents(dir_ / "user.set"), "[S]\r\na=1\r\nb=0\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "user.set.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "user.set.new"));
     IniFile again(dir_ / "user.set");
     EXPECT_FALSE(again.ReadBool("S", "b", true));
     EXPECT_EQ(again.ReadInteger("S", "a", 7), 1);
@@ -106,7 +106,7 @@ TEST_F(IniFileOnDisk, AFailedWriteNamesThePathAndKeepsTheOldFile) {
     }
     IniFile file(dir_ / "user.set");
     // A folder where the temporary file would go makes the write fail, also for root.
-    std::filesystem::create_directories(dir_ / "user.set.tmp" / "blocker");
+    std::filesystem::create_directories(dir_ / "user.set.new" / "blocker");
     try {
         file.WriteString("S", "a", "2");
         ADD_FAILURE() << "the write succeeded";

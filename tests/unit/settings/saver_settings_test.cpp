@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "files/saver_paths.h"
 #include "resources/find_resource.h"
 #include "settings/settings_table.h"
 #include "support/temp_folder.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "files/saver_paths.h"
 #include "settings/ini_file.h"
 #include "support/temp_folder.h"
 

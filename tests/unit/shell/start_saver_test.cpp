@@ -7,8 +7,9 @@
 #include <algorithm>
 
 #include "display/gamma_ramp.h"
+#include "files/saver_paths.h"
 #include "settings/settings_table.h"
-#include "support/null_platform.h"
+#include "platform/null/null_platform.h"
 #include "support/temp_folder.h"
 
 namespace drellion {
@@ -47,10 +48,10 @@ TEST(StartSaver, DispatchesEveryModeOfTheCommandLine) {
         bool TextFiles;
     };
     const Case cases[] = {
-        {{}, "Dialog Drellion 3D Screensaver", true},
-        {{"/c:5678"}, "Dialog Drellion 3D Screensaver", true},
-        {{"/r"}, "Dialog Drellion 3D Screensaver", true},
-        {{"/p", "1234"}, "Preview 1234", false},
+        // The dialog's text files go when its mode ends; the password change leaves them.
+        {{}, "Dialog Drellion 3D Screensaver", false},
+        {{"/c:5678"}, "Dialog Drellion 3D Screensaver", false},
+        {{"/r"}, "Dialog Drellion 3D Screensaver", false},
         {{"/a", "42"}, "Password 42", true},
     };
     for (const Case& c : cases) {
@@ -90,11 +91,51 @@ TEST(StartSaver, StartUpFailuresAreReportedWithExitCodeOne) {
     EXPECT_EQ(StartSaver({"/p", "12x"}, badNumber), 1);
     EXPECT_EQ(badNumber.Log, CallLog{"Error '12x' is not a valid integer value"});
 
-    test::NullSaverPlatform noFolder(folder.Path() / "data");
-    noFolder.DataDirFails = true;
+    // A data folder that cannot be made: a file stands where a folder on its path should be.
+    folder.Write("blocker", "");
+    test::NullSaverPlatform noFolder(folder.Path() / "blocker" / "data");
     EXPECT_EQ(StartSaver({"/s"}, noFolder), 1);
     ASSERT_EQ(noFolder.Log.size(), 1u);
-    EXPECT_NE(noFolder.Log[0].find((folder.Path() / "data").string()), std::string::npos);
+    EXPECT_EQ(noFolder.Log[0].rfind("Error cannot create the data folder " + (folder.Path() / "blocker" / "data").string(), 0), 0u)
+        << noFolder.Log[0];
+}
+
+TEST(Preview, PaintsAtOnceThenEvery30MsUntilTheWindowGoesAndWritesNoFile) {
+    test::TempFolder folder;
+    test::NullSaverPlatform platform(folder.Path());
+    platform.PreviewWaits = 5;
+    EXPECT_EQ(StartSaver({"/p", "1234"}, platform), 0);
+    EXPECT_EQ(platform.Log, (CallLog{"Preview 1234 155x115", "Paint 1000", "Paint 1030", "Paint 1060", "Paint 1090",
+                                     "Paint 1120", "Paint 1150"}));
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+}
+
+TEST(Preview, FailuresAreToldQuietlyWithTheirExitCodes) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        bool NoWindow, NoDisplay;
+        int ExitCode;
+        std::string Told;
+    };
+    const Case cases[] = {
+        {"host 0", {"/p", "0"}, false, false, 0, "Quietly no preview window given"},
+        {"no such window", {"/p", "77"}, true, false, 0, "Quietly 77 is not a window to preview in"},
+        {"no display", {"/p", "77"}, false, true, 1, "Quietly the preview needs an X display (is DISPLAY set?)"},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        test::NullSaverPlatform platform(folder.Path());
+        platform.PreviewNoWindow = c.NoWindow;
+        platform.PreviewFails = c.NoDisplay;
+        EXPECT_EQ(StartSaver(c.Arguments, platform), c.ExitCode) << c.Name;
+        ASSERT_FALSE(platform.Log.empty()) << c.Name;
+        EXPECT_EQ(platform.Log.back(), c.Told) << c.Name;
+        EXPECT_EQ(std::count_if(platform.Log.begin(), platform.Log.end(),
+                                [](const std::string& entry) { return entry.rfind("Paint", 0) == 0; }),
+                  0)
+            << c.Name;
+    }
 }
 
 TEST(RunShow, StepsRunInTheirOrderAndNothingIsLeftBehind) {
@@ -107,6 +148,22 @@ TEST(RunShow, StepsRunInTheirOrderAndNothingIsLeftBehind) {
                                        "ReleaseGL", "SoundStop all"}))
         << ::testing::PrintToString(platform.Log);
     EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 0) << "gamma 100 leaves the ramp";
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+}
+
+TEST(RunShow, TheWholeShowRunsOnThePlatformClockWithItsFrameCap) {
+    test::TempFolder folder;
+    test::NullSaverPlatform platform(folder.Path());
+    platform.PrepareShow = [](test::NullShowPlatform& show) {
+        show.VSync = false;  // the loop paces itself at 50 Hz: 5 ms of drawing, 15 ms of waiting
+        show.RefreshHz = 50;
+        show.FrameCostMs = 5;
+        show.MaxFrames = 100;
+        show.EventsAfterFrame = 0;
+    };
+    const std::int64_t start = platform.FakeTime.NowMs();
+    EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    EXPECT_EQ(platform.FakeTime.NowMs() - start, 100 * 20);
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
 }
 
@@ -163,7 +220,8 @@ TEST(RunShow, AShowThatCannotStartSaysSoAndCleansUp) {
     test::NullSaverPlatform platform(folder.Path());
     platform.ShowFails = true;
     EXPECT_EQ(StartSaver({"/s"}, platform), 1);
-    EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "Error no display here", "SoundStop all"}));
+    EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "Error cannot open the X display (DISPLAY is not set)", "SoundStop all"}))
+        << ::testing::PrintToString(platform.Log);
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
 }
 

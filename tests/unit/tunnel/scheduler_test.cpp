@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_clock.h"
+#include "platform/null/fake_clock.h"
 
 namespace drellion {
 namespace {

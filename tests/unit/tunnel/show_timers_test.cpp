@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "support/fake_clock.h"
+#include "platform/null/fake_clock.h"
 
 namespace drellion {
 namespace {

@@ -1,0 +1,171 @@
+// The settings dialog's presenter: every rule of the dialog, talking to its view only.
+#include "dialog/adjustment_dialog.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "settings/ini_file.h"
+#include "settings/user_settings_file.h"
+#include "settings/web_address.h"
+
+namespace drellion {
+namespace {
+
+// The table row of one setting.
+const SettingDefinition& Definition(SettingId id) {
+    return SettingsTable()[static_cast<std::size_t>(id)];
+}
+
+// What the dialog's controls hold before the stored settings are loaded.
+constexpr SettingValues DesignValues = {35, 100, 1, 0, 1, 1, 0, 1};
+
+}  // namespace
+
+std::string VolumeLabelText(int position) {
+    return position >= 99 ? std::string("100%") : std::to_string(position) + "%";
+}
+
+std::string GammaLabelText(int position) {
+    return std::to_string(position) + "%";
+}
+
+AdjustmentDialog::AdjustmentDialog(AdjustmentView& view, DialogFiles files, std::string saverName,
+                                   std::string webSiteUrl)
+    : view_(view), files_(std::move(files)), saverName_(std::move(saverName)), webSiteUrl_(std::move(webSiteUrl)) {
+    view_.Connect(*this);
+}
+
+AdjustmentDialog::~AdjustmentDialog() = default;
+
+void AdjustmentDialog::Adjustment_FormCreate() {
+    values_ = DesignValues;
+    for (const SettingDefinition& setting : SettingsTable()) view_.SetValue(setting.Id, ValueOf(values_, setting.Id));
+    view_.SetCaption(AdjustmentControl::Label_Volume, VolumeLabelText(ValueOf(values_, SettingId::Volume)));
+    view_.SetCaption(AdjustmentControl::Label_Gamma, GammaLabelText(ValueOf(values_, SettingId::Gamma)));
+    for (const AdjustmentControl control : {AdjustmentControl::TrackBar_Volume, AdjustmentControl::RadioButton_12,
+                                            AdjustmentControl::RadioButton_24, AdjustmentControl::Button_About}) {
+        view_.SetEnabled(control, true);
+    }
+    LoadSettings();
+}
+
+void AdjustmentDialog::Adjustment_FormShow() {
+    view_.ShowForm();
+    ApplyDialogCaptions();
+}
+
+void AdjustmentDialog::ControlChanged(SettingId setting, int value) {
+    if (closed_) return;
+    SetControl(setting, value);
+}
+
+void AdjustmentDialog::Adjustment_FormKeyDown(int key) {
+    if (key == EscapeKey) CloseDialog();
+}
+
+void AdjustmentDialog::Adjustment_FormClose() {
+    CloseDialog();
+}
+
+void AdjustmentDialog::Button_RestoreClick() {
+    if (closed_) return;
+    std::error_code ignored;
+    std::filesystem::remove(files_.UserSettings, ignored);
+    LoadSettings();
+}
+
+void AdjustmentDialog::Button_OKClick() {
+    if (closed_) return;
+    try {
+        SaveSettings();
+    } catch (const IniWriteError& error) {
+        view_.ShowError(error.what());
+        return;
+    }
+    CloseDialog();
+}
+
+void AdjustmentDialog::Button_CancelClick() {
+    CloseDialog();
+}
+
+void AdjustmentDialog::Button_VisitClick() {
+    if (!closed_ && IsWebAddress(webSiteUrl_)) view_.OpenWebAddress(webSiteUrl_);
+}
+
+void AdjustmentDialog::Button_AboutClick() {
+    if (closed_ || IsAboutOpen()) return;
+    view_.SetEnabled(AdjustmentControl::Button_About, false);
+    about_ = std::make_unique<AboutBox>(view_.CreateAboutView(), files_.TextTxt, saverName_,
+                                        [this] { view_.SetEnabled(AdjustmentControl::Button_About, true); });
+    about_->About_FormCreate();
+    about_->About_FormShow();
+}
+
+void AdjustmentDialog::TrackBar_VolumeChange() {
+    view_.SetCaption(AdjustmentControl::Label_Volume, VolumeLabelText(ValueOf(values_, SettingId::Volume)));
+}
+
+void AdjustmentDialog::TrackBar_GammaChange() {
+    view_.SetCaption(AdjustmentControl::Label_Gamma, GammaLabelText(ValueOf(values_, SettingId::Gamma)));
+}
+
+void AdjustmentDialog::CheckBox_MusicClick() {
+    view_.SetEnabled(AdjustmentControl::TrackBar_Volume, ValueOf(values_, SettingId::Music) != 0);
+}
+
+void AdjustmentDialog::CheckBox_ShowTimeClick() {
+    const bool clockShown = ValueOf(values_, SettingId::ShowTime) != 0;
+    view_.SetEnabled(AdjustmentControl::RadioButton_12, clockShown);
+    view_.SetEnabled(AdjustmentControl::RadioButton_24, clockShown);
+}
+
+void AdjustmentDialog::LoadSettings() {
+    const SettingValues loaded = ReadDialogSettings(files_.SettingsTxt, files_.UserSettings);
+    for (const SettingDefinition& setting : SettingsTable()) SetControl(setting.Id, ValueOf(loaded, setting.Id));
+}
+
+void AdjustmentDialog::SaveSettings() {
+    WriteUserSettings(files_.UserSettings, values_);
+}
+
+void AdjustmentDialog::ApplyDialogCaptions() {
+    const IniFile text(files_.TextTxt);
+    for (const AdjustmentControl control : DialogCaptionOrder()) {
+        view_.SetCaption(control, text.ReadString(DialogCaptionSection, CaptionKey(ControlName(control)), ""));
+    }
+}
+
+void AdjustmentDialog::SetControl(SettingId setting, int value) {
+    const SettingDefinition& definition = Definition(setting);
+    value = definition.Kind == SettingKind::Position ? std::clamp(value, definition.Min, definition.Max)
+                                                     : (value != 0 ? 1 : 0);
+    int& current = ValueOf(values_, setting);
+    if (current == value) return;
+    current = value;
+    view_.SetValue(setting, value);
+    switch (setting) {
+        case SettingId::Volume: TrackBar_VolumeChange(); break;
+        case SettingId::Gamma: TrackBar_GammaChange(); break;
+        case SettingId::Music: CheckBox_MusicClick(); break;
+        case SettingId::ShowTime: CheckBox_ShowTimeClick(); break;
+        case SettingId::Clock12:
+            if (value != 0) SetControl(SettingId::Clock24, 0);
+            break;
+        case SettingId::Clock24:
+            if (value != 0) SetControl(SettingId::Clock12, 0);
+            break;
+        case SettingId::Fps:
+        case SettingId::Mouse: break;
+    }
+}
+
+void AdjustmentDialog::CloseDialog() {
+    if (closed_) return;
+    closed_ = true;
+    about_.reset();
+    view_.CloseForm();
+}
+
+}  // namespace drellion

@@ -1,0 +1,53 @@
+// The show's frame loop: events and the exit rules, due timers, one frame, the swap, and the
+// cap at the display's refresh when swaps do not wait; all on the platform's clock.
+#pragma once
+
+#include <functional>
+
+#include "display/show_input.h"
+#include "platform/platform.h"
+#include "tunnel/scheduler.h"
+
+namespace drellion {
+
+// How frames are paced: by the swap (vertical sync) or by the loop at the refresh rate.
+struct FramePacing {
+    bool VSync = true;
+    int RefreshHz = 60;
+};
+
+// The show's own part of each pass.
+struct FrameSteps {
+    std::function<void(int width, int height)> Resize;  // the window changed size
+    std::function<void(int fps)> Draw;                   // draws one frame with the FPS figure
+};
+
+// Runs the loop and counts its frames for the FPS overlay: the "FPS" timer (1 s) takes the
+// frames drawn since its last tick.
+class FrameLoop {
+public:
+    // Registers and starts the FPS timer on `scheduler`.
+    FrameLoop(ShowPlatform& show, const Clock& clock, Scheduler& scheduler, ShowInput& input);
+
+    // Runs passes until the show ends: a quit, Alt+F4 or a stop request.
+    void Run(const FramePacing& pacing, const FrameSteps& steps);
+
+    // The figure the FPS overlay shows.
+    int FPS_Value() const { return fpsValue_; }
+    // Frames drawn so far.
+    long FramesDrawn() const { return framesDrawn_; }
+
+private:
+    // Hands waiting events to the exit rules; false when the loop has to end now.
+    bool DrainEvents(const FrameSteps& steps);
+
+    ShowPlatform& show_;
+    const Clock& clock_;
+    Scheduler& scheduler_;
+    ShowInput& input_;
+    int frameCount_ = 1;
+    int fpsValue_ = 1;
+    long framesDrawn_ = 0;
+};
+
+}  // namespace drellion

@@ -1,0 +1,22 @@
+// Writing and removing the run's files.
+#include "files/extracted_files.h"
+
+#include <system_error>
+
+#include "files/file_io.h"
+
+namespace drellion {
+
+bool ExtractedFiles::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (!ReplaceFile(path, bytes)) return false;
+    written_.push_back(path);
+    return true;
+}
+
+void ExtractedFiles::RemoveAll() {
+    std::error_code ignored;
+    for (const std::filesystem::path& path : written_) std::filesystem::remove(path, ignored);
+    written_.clear();
+}
+
+}  // namespace drellion

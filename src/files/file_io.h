@@ -1,0 +1,29 @@
+// Opening and reading files (wide names on Windows, no exceptions: a missing file, a folder
+// or a read error is just "nothing") and replacing one in a single step.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace drellion {
+
+// Opens `path` for binary reading; nullptr when it is missing, not a regular file or not
+// readable.
+std::FILE* OpenForReading(const std::filesystem::path& path);
+
+// The whole of a regular file, or nothing when it cannot be read to its end.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Replaces `path` with `bytes` through a temporary file beside it ("<name>.new") and a
+// rename, so a reader never sees half a file. False when it could not be written; the
+// old file is then untouched and no temporary file is left.
+bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+// The same for binary content.
+bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace drellion

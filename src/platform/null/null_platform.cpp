@@ -1,0 +1,71 @@
+// The in-memory platform's scripted show, preview and modes.
+#include "platform/null/null_platform.h"
+
+namespace drellion::test {
+
+bool NullShowPlatform::PollEvent(Event& event) {
+    if (Frames >= MaxFrames && Script.empty()) Script.push_back({EventKind::Close});
+    if (Script.empty() || Frames < EventsAfterFrame) return false;
+    event = Script.front();
+    Script.pop_front();
+    return true;
+}
+
+void NullShowPlatform::SwapBuffers() {
+    ++Frames;
+    clock_.Advance(FrameCostMs);
+}
+
+void NullShowPlatform::WaitForEvents(int ms) {
+    clock_.Advance(ms);
+    WaitedMs += ms;
+}
+
+bool NullShowPlatform::WriteGamma(const GammaRamps& ramps) {
+    gamma_ = ramps;
+    log_.push_back("WriteGamma");
+    return true;
+}
+
+void NullPreviewPlatform::Paint() {
+    log_.push_back("Paint " + std::to_string(clock_.NowMs()));
+}
+
+bool NullPreviewPlatform::WaitForEvents(int ms) {
+    if (waitsLeft_-- <= 0) return false;
+    clock_.Advance(ms);
+    return true;
+}
+
+int NullSaverPlatform::RunSettingsDialog(const SaverPaths&, const TextValues& texts) {
+    Log.push_back("Dialog " + texts.SaverName);
+    return DialogFails ? 1 : 0;
+}
+
+std::unique_ptr<PreviewPlatform> NullSaverPlatform::OpenPreview(std::int64_t host, const RgbPicture& picture) {
+    Log.push_back("Preview " + std::to_string(host) + " " + std::to_string(picture.Width) + "x" +
+                  std::to_string(picture.Height));
+    if (PreviewFails) throw ShowStartError(MessageId::PreviewNeedsDisplay);
+    if (PreviewNoWindow) return nullptr;
+    return std::make_unique<NullPreviewPlatform>(Log, FakeTime, PreviewWaits);
+}
+
+int NullSaverPlatform::ChangePassword(std::int64_t host) {
+    Log.push_back("Password " + std::to_string(host));
+    return 0;
+}
+
+std::unique_ptr<ShowPlatform> NullSaverPlatform::OpenShow() {
+    if (ShowFails) throw ShowStartError(MessageId::NoDisplayVariable);
+    auto show = std::make_unique<NullShowPlatform>(Log, Gamma, FakeTime);
+    if (PrepareShow) PrepareShow(*show);
+    return show;
+}
+
+std::unique_ptr<MusicPlayer> NullSaverPlatform::OpenMusic() {
+    auto music = std::make_unique<RecordingMusic>(Log);
+    music->Failed = MusicFails;
+    return music;
+}
+
+}  // namespace drellion::test

@@ -1,0 +1,122 @@
+// The in-memory platform: records what the core asked for, scripts the events of the show,
+// keeps a gamma ramp, runs on a fake clock, and draws into no GL context at all. Tests use
+// it like the shells use the window system.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/null/fake_clock.h"
+#include "platform/platform.h"
+
+namespace drellion::test {
+
+// What happened, in order, across the platform, the show and the music.
+using CallLog = std::vector<std::string>;
+
+// A show that ends by the scripted events (or after `MaxFrames` frames with a close). A swap
+// takes `FrameCostMs` on the clock; waiting for events takes the whole wait.
+class NullShowPlatform final : public ShowPlatform {
+public:
+    NullShowPlatform(CallLog& log, std::optional<GammaRamps>& gamma, FakeClock& clock)
+        : log_(log), gamma_(gamma), clock_(clock) {}
+
+    DisplayMetrics MeasureDisplay() override { return {320, 240, 24}; }
+    void ShowLoadingScreen(const LoaderScene&) override { log_.push_back("ShowLoadingScreen"); }
+    void PumpMessages() override {}
+    void CreateGLWindow(const std::string& title) override { log_.push_back("CreateGLWindow " + title); }
+    void ShowGLWindow() override { log_.push_back("ShowGLWindow"); }
+    void* GetGLProcAddress(const char*) override { return nullptr; }
+    bool EnableVSync() override { return VSync; }
+    int RefreshRateHz() override { return RefreshHz; }
+    bool PollEvent(Event& event) override;
+    void SwapBuffers() override;
+    void WaitForEvents(int ms) override;
+    std::optional<GammaRamps> ReadGamma() override { return gamma_; }
+    int GammaSize() override { return GammaEntries; }
+    bool WriteGamma(const GammaRamps& ramps) override;
+    void ReleaseGL() override { log_.push_back("ReleaseGL"); }
+    void NotifyHostShowEnded(std::int64_t host) override { log_.push_back("NotifyHost " + std::to_string(host)); }
+    bool StopRequested() override { return false; }
+
+    std::deque<Event> Script;   // events handed out once `EventsAfterFrame` frames were drawn
+    int EventsAfterFrame = 3;
+    int MaxFrames = 50;
+    int Frames = 0;
+    int GammaEntries = 256;
+    bool VSync = true;
+    int RefreshHz = 60;
+    int FrameCostMs = 0;        // clock time one swap takes
+    std::int64_t WaitedMs = 0;  // clock time spent waiting for events
+
+private:
+    CallLog& log_;
+    std::optional<GammaRamps>& gamma_;
+    FakeClock& clock_;
+};
+
+// A preview that lasts `Waits` waits for events, counting its paints.
+class NullPreviewPlatform final : public PreviewPlatform {
+public:
+    NullPreviewPlatform(CallLog& log, FakeClock& clock, int waits) : log_(log), clock_(clock), waitsLeft_(waits) {}
+
+    void Paint() override;
+    bool WaitForEvents(int ms) override;
+
+private:
+    CallLog& log_;
+    FakeClock& clock_;
+    int waitsLeft_;
+};
+
+// A music player that records its calls.
+class RecordingMusic final : public MusicPlayer {
+public:
+    explicit RecordingMusic(CallLog& log) : log_(log) {}
+    void SoundInit() override { log_.push_back("SoundInit"); }
+    void SetVolume(int volume) override { log_.push_back("SetVolume " + std::to_string(volume)); }
+    void MusicPlay(const std::filesystem::path& path) override { log_.push_back("MusicPlay " + path.filename().string()); }
+    void SoundStop(bool channelOnly) override { log_.push_back(channelOnly ? "SoundStop channel" : "SoundStop all"); }
+    bool SoundFailed() const override { return Failed; }
+    void SetFromSettingsPreview(bool preview) override {
+        if (preview) log_.push_back("SetFromSettingsPreview");
+    }
+    bool Failed = false;
+
+private:
+    CallLog& log_;
+};
+
+// A SaverPlatform over a test folder, recording which mode ran.
+class NullSaverPlatform final : public SaverPlatform {
+public:
+    explicit NullSaverPlatform(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+
+    std::filesystem::path DataDir() override { return dataDir_; }
+    const Clock& TheClock() override { return FakeTime; }
+    int RunSettingsDialog(const SaverPaths&, const TextValues& texts) override;
+    std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t host, const RgbPicture& picture) override;
+    int ChangePassword(std::int64_t host) override;
+    std::unique_ptr<ShowPlatform> OpenShow() override;
+    std::unique_ptr<MusicPlayer> OpenMusic() override;
+    void ReportError(const std::string& message) override { Log.push_back("Error " + message); }
+    void ReportQuietly(const std::string& message) override { Log.push_back("Quietly " + message); }
+
+    CallLog Log;
+    FakeClock FakeTime;
+    std::optional<GammaRamps> Gamma;  // the display's ramp, as the show leaves it
+    bool ShowFails = false;
+    bool PreviewFails = false;     // the display cannot be reached
+    bool PreviewNoWindow = false;  // the host is no window
+    bool DialogFails = false;  // the dialog cannot open
+    bool MusicFails = false;
+    int PreviewWaits = 5;      // how long a preview lasts, in waits for events
+    std::function<void(NullShowPlatform&)> PrepareShow;
+
+private:
+    std::filesystem::path dataDir_;
+};
+
+}  // namespace drellion::test

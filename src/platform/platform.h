@@ -1,0 +1,164 @@
+// The contract between the core and a window system: everything a shell gives the core.
+// The shells (platform/x11, platform/win32, and platform/null for tests) implement these
+// classes; the core never sees a native type, only opaque integers for native handles.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "files/messages.h"
+#include "files/saver_paths.h"
+#include "images/loader_scene.h"
+#include "images/rgb_picture.h"
+#include "music/music_player.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/gamma_ramps.h"
+#include "settings/dialog_controls.h"
+#include "settings/settings_table.h"
+
+namespace drellion {
+
+class AboutBox;
+class AdjustmentDialog;
+
+// The display the show covers.
+struct DisplayMetrics {
+    int Width = 0;
+    int Height = 0;
+    int ColorBits = 24;
+};
+
+// Raised by a platform when the show cannot start: the message names what is missing.
+class ShowStartError : public SaverError {
+public:
+    using SaverError::SaverError;
+};
+
+// One full-screen show's window-system side; the core calls it in the order of the show.
+class ShowPlatform {
+public:
+    virtual ~ShowPlatform() = default;
+
+    // The size and colour depth of the area the show covers.
+    virtual DisplayMetrics MeasureDisplay() = 0;
+    // Puts the loading screen up and hides the cursor where the show owns its window.
+    // Throws ShowStartError.
+    virtual void ShowLoadingScreen(const LoaderScene& scene) = 0;
+    // Lets the window system breathe during long loading work (repaints, queued input).
+    virtual void PumpMessages() = 0;
+    // Makes the GL window and context current (the window stays hidden). Throws ShowStartError.
+    virtual void CreateGLWindow(const std::string& title) = 0;
+    // The address of a GL entry point beyond OpenGL 1.1 in the current context, or null.
+    virtual void* GetGLProcAddress(const char* name) = 0;
+    // Shows the GL window in front, taking input, and puts the loading screen away.
+    virtual void ShowGLWindow() = 0;
+    // Asks for swaps that wait for the display's refresh; false when that is not possible.
+    virtual bool EnableVSync() = 0;
+    // The display's refresh rate in Hz (60 when unknown).
+    virtual int RefreshRateHz() = 0;
+    // The next waiting input event, without waiting.
+    virtual bool PollEvent(Event& event) = 0;
+    // Shows the frame just drawn.
+    virtual void SwapBuffers() = 0;
+    // Waits at most `ms` for input (used to cap the frame rate when swaps do not wait).
+    virtual void WaitForEvents(int ms) = 0;
+    // The display's current gamma ramp, if it can be read.
+    virtual std::optional<GammaRamps> ReadGamma() = 0;
+    // Number of entries per channel the display's ramp has (0 when gamma is not supported).
+    virtual int GammaSize() = 0;
+    // Sets the display's gamma ramp; false when the display refuses it.
+    virtual bool WriteGamma(const GammaRamps& ramps) = 0;
+    // Releases the GL context and destroys the show's windows; the cursor comes back.
+    virtual void ReleaseGL() = 0;
+    // Tells the host window (the "u" mode) that the show has ended.
+    virtual void NotifyHostShowEnded(std::int64_t hostWindow) = 0;
+    // True once the process was asked to end (a signal); the show then ends normally.
+    virtual bool StopRequested() = 0;
+};
+
+// The preview's window inside a host window: the core decides when to paint.
+class PreviewPlatform {
+public:
+    virtual ~PreviewPlatform() = default;
+
+    // Paints the picture stretched over the host.
+    virtual void Paint() = 0;
+    // Handles the window system's events for at most `ms` (repainting on its own after an
+    // exposure or a resize); false once the preview has to end: the host or the window is
+    // gone, or the process was asked to stop.
+    virtual bool WaitForEvents(int ms) = 0;
+};
+
+// The About box's window and controls.
+class AboutView {
+public:
+    virtual ~AboutView() = default;
+
+    // Routes the box's events (keys, the OK button, a close request) to `presenter`.
+    virtual void Connect(AboutBox& presenter) = 0;
+    // Sets the caption of the box (its title) or of one of its controls.
+    virtual void SetCaption(AboutControl control, const std::string& text) = 0;
+    // Shows the box, centred on the dialog, without blocking the dialog.
+    virtual void ShowBox() = 0;
+    // Closes the box for good; no event of it reaches the presenter afterwards.
+    virtual void CloseBox() = 0;
+};
+
+// The settings dialog's window and controls.
+class AdjustmentView {
+public:
+    virtual ~AdjustmentView() = default;
+
+    // Routes the dialog's events to `presenter`.
+    virtual void Connect(AdjustmentDialog& presenter) = 0;
+    // Sets the caption of the dialog (its title) or the text of one of its controls.
+    virtual void SetCaption(AdjustmentControl control, const std::string& text) = 0;
+    // Shows a setting's value in its control (track-bar position, or 0 / 1 for a check box or
+    // radio button) without reporting it back as a change.
+    virtual void SetValue(SettingId setting, int value) = 0;
+    // Enables or disables a control.
+    virtual void SetEnabled(AdjustmentControl control, bool enabled) = 0;
+    // Shows the dialog in front with the focus on Button_OK.
+    virtual void ShowForm() = 0;
+    // Shows an error message over the dialog and waits until the user has read it.
+    virtual void ShowError(const std::string& message) = 0;
+    // Opens a checked http or https address in the desktop's browser; failures stay silent.
+    virtual void OpenWebAddress(const std::string& address) = 0;
+    // A new, not yet shown About box owned by the dialog.
+    virtual std::unique_ptr<AboutView> CreateAboutView() = 0;
+    // Closes the dialog window; this ends the dialog mode.
+    virtual void CloseForm() = 0;
+};
+
+// One platform's entry points for the modes of the command line.
+class SaverPlatform {
+public:
+    virtual ~SaverPlatform() = default;
+
+    // The per-user data folder where the platform keeps it (not created here).
+    virtual std::filesystem::path DataDir() = 0;
+    // The clock of the core: steady time, local time and random seeds.
+    virtual const Clock& TheClock() = 0;
+    // Runs the settings dialog until it closes; returns the exit code.
+    virtual int RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) = 0;
+    // Opens the preview's window inside `hostWindow`, showing `picture`; null when
+    // `hostWindow` is no window. Throws ShowStartError when the display cannot be reached.
+    virtual std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) = 0;
+    // Offers the password change of the system, if it has one; the exit code.
+    virtual int ChangePassword(std::int64_t hostWindow) = 0;
+    // The window-system side of a full-screen show. Throws ShowStartError.
+    virtual std::unique_ptr<ShowPlatform> OpenShow() = 0;
+    // The audio output of the show.
+    virtual std::unique_ptr<MusicPlayer> OpenMusic() = 0;
+    // Tells the user about a failure that ends start-up (a one-line message).
+    virtual void ReportError(const std::string& message) = 0;
+    // Tells about a failure where no window may pop up (the preview inside the display
+    // settings): a line on the error output where there is one, else nothing.
+    virtual void ReportQuietly(const std::string& message) = 0;
+};
+
+}  // namespace drellion

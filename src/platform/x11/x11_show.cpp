@@ -1,0 +1,257 @@
+// The show's window on X11: its own full-screen window or a locker's, the loading screen,
+// the event queue, swaps and the end of the show.
+#include "platform/x11/x11_show.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/Xrandr.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "display/loader_drawing.h"
+#include "platform/x11/x11_errors.h"
+#include "platform/x11/x11_gamma.h"
+#include "platform/x11/x11_signals.h"
+
+namespace drellion {
+
+X11ShowPlatform::X11ShowPlatform(X11ShowTarget target) : target_(target) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) {
+        const char* name = std::getenv("DISPLAY");
+        if (!name) throw ShowStartError(MessageId::NoDisplayVariable);
+        throw ShowStartError(MessageId::NoDisplay, {name});
+    }
+    InstallQuietXErrorHandler();
+    screen_ = DefaultScreen(display_);
+    root_ = RootWindow(display_, screen_);
+    int errorBase = 0, eventBase = 0;
+    if (!glXQueryExtension(display_, &errorBase, &eventBase)) {
+        XCloseDisplay(display_);
+        throw ShowStartError(MessageId::NoGlx);
+    }
+    if (!target_.OwnWindow) {
+        window_ = target_.Window != 0 ? target_.Window : root_;
+        XWindowAttributes attributes;
+        XSync(display_, False);
+        if (!XGetWindowAttributes(display_, window_, &attributes) || TakeWindowGone(window_)) {
+            XCloseDisplay(display_);
+            throw ShowStartError(MessageId::NoSuchWindow, {std::to_string(window_)});
+        }
+        input_.Width = attributes.width;
+        input_.Height = attributes.height;
+    } else {
+        input_.Width = DisplayWidth(display_, screen_);
+        input_.Height = DisplayHeight(display_, screen_);
+    }
+    gl_.emplace(display_, screen_);
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(display_, True, &supported);  // a held key repeats presses only
+}
+
+X11ShowPlatform::~X11ShowPlatform() {
+    ReleaseGL();
+    gl_.reset();
+    if (display_) XCloseDisplay(display_);
+}
+
+DisplayMetrics X11ShowPlatform::MeasureDisplay() {
+    return {input_.Width, input_.Height, DefaultDepth(display_, screen_)};
+}
+
+void X11ShowPlatform::EnsureWindowAndContext() {
+    if (gl_->Exists()) return;
+    GLXFBConfig config = nullptr;
+    if (target_.OwnWindow) {
+        config = gl_->ChooseOwnConfig();
+        XVisualInfo* visual = glXGetVisualFromFBConfig(display_, config);
+        if (!visual) throw ShowStartError(MessageId::GlxConfigHasNoVisual);
+        XSetWindowAttributes attributes{};
+        attributes.colormap = XCreateColormap(display_, root_, visual->visual, AllocNone);
+        attributes.override_redirect = True;
+        attributes.background_pixel = BlackPixel(display_, screen_);
+        attributes.border_pixel = 0;
+        attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | PointerMotionMask |
+                                StructureNotifyMask | ExposureMask;
+        window_ = XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(input_.Width),
+                                static_cast<unsigned>(input_.Height),
+                                0, visual->depth, InputOutput, visual->visual,
+                                CWColormap | CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask,
+                                &attributes);
+        XFree(visual);
+        ownsWindow_ = true;
+        Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+        input_.DeleteWindow = deleteWindow;
+        XSetWMProtocols(display_, window_, &deleteWindow, 1);
+        TakeTheScreen();
+    } else {
+        config = gl_->ChooseConfigForWindow(window_);
+        // Another client owns the window's input: only its size and life matter here.
+        XSelectInput(display_, window_, StructureNotifyMask | ExposureMask);
+    }
+    input_.Window = window_;
+    gl_->MakeCurrent(config, window_);
+}
+
+void X11ShowPlatform::TakeTheScreen() {
+    // An invisible cursor for the whole show.
+    static const char empty[8] = {};
+    Pixmap pixmap = XCreateBitmapFromData(display_, window_, empty, 8, 8);
+    XColor black{};
+    blankCursor_ = XCreatePixmapCursor(display_, pixmap, pixmap, &black, &black, 0, 0);
+    XFreePixmap(display_, pixmap);
+    XDefineCursor(display_, window_, blankCursor_);
+    XMapRaised(display_, window_);
+    // Wait until the window is on screen before focusing and grabbing.
+    for (int i = 0; i < 200; ++i) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display_, window_, &attributes);
+        if (attributes.map_state == IsViewable) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    // Another client may hold a grab for a moment (a locker handing over): retry a while.
+    for (int i = 0; i < 50; ++i) {
+        const int keyboard = XGrabKeyboard(display_, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+        const int pointer = XGrabPointer(display_, window_, True, ButtonPressMask | PointerMotionMask, GrabModeAsync,
+                                         GrabModeAsync, window_, blankCursor_, CurrentTime);
+        if (keyboard == GrabSuccess && pointer == GrabSuccess) {
+            grabbed_ = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XSync(display_, False);
+}
+
+void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
+    EnsureWindowAndContext();
+    DrawLoaderScene(scene, input_.Width, input_.Height);
+    glXSwapBuffers(display_, window_);
+    glFinish();
+}
+
+void X11ShowPlatform::PumpMessages() {
+    // Input during loading stays queued for the frame loop; nothing else needs handling.
+    XFlush(display_);
+}
+
+void X11ShowPlatform::CreateGLWindow(const std::string& title) {
+    EnsureWindowAndContext();
+    if (ownsWindow_) XStoreName(display_, window_, title.c_str());
+}
+
+void* X11ShowPlatform::GetGLProcAddress(const char* name) {
+    return X11GlContext::ProcAddress(name);
+}
+
+void X11ShowPlatform::ShowGLWindow() {
+    if (ownsWindow_) {
+        XRaiseWindow(display_, window_);
+        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    }
+    XSync(display_, False);
+}
+
+bool X11ShowPlatform::EnableVSync() {
+    return gl_->EnableVSync(window_);
+}
+
+int X11ShowPlatform::RefreshRateHz() {
+    int eventBase = 0, errorBase = 0;
+    if (!XRRQueryExtension(display_, &eventBase, &errorBase)) return 60;
+    XRRScreenConfiguration* configuration = XRRGetScreenInfo(display_, root_);
+    if (!configuration) return 60;
+    const short rate = XRRConfigCurrentRate(configuration);
+    XRRFreeScreenConfigInfo(configuration);
+    return rate > 0 ? rate : 60;
+}
+
+bool X11ShowPlatform::PollEvent(Event& event) {
+    while (pending_.empty() && XPending(display_) > 0) {
+        XEvent xevent;
+        XNextEvent(display_, &xevent);
+        TranslateXEvent(xevent, input_, pending_);
+    }
+    if (pending_.empty() && !ownsWindow_ && window_ != root_ && (TakeWindowGone(window_) || ForeignWindowGone())) {
+        pending_.push_back({EventKind::Close});
+    }
+    if (pending_.empty()) return false;
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+bool X11ShowPlatform::ForeignWindowGone() {
+    // Asked of the server once a frame, just before drawing: neither the DestroyNotify nor the
+    // errors that follow a destroyed window are sure to arrive in time, and Mesa's software
+    // renderer reads garbage sizes (huge clears, crashes) when it draws into a window that is
+    // gone. A round trip here leaves only a window of microseconds.
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, window_, &attributes) == 0;
+}
+
+void X11ShowPlatform::SwapBuffers() {
+    glXSwapBuffers(display_, window_);
+}
+
+void X11ShowPlatform::WaitForEvents(int ms) {
+    if (XPending(display_) > 0) return;
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    poll(&connection, 1, ms);
+}
+
+std::optional<GammaRamps> X11ShowPlatform::ReadGamma() {
+    return X11ReadGamma(display_, root_);
+}
+
+int X11ShowPlatform::GammaSize() {
+    return X11GammaSize(display_, root_);
+}
+
+bool X11ShowPlatform::WriteGamma(const GammaRamps& ramps) {
+    return X11WriteGamma(display_, root_, ramps);
+}
+
+void X11ShowPlatform::ReleaseGL() {
+    if (released_ || !display_) return;
+    released_ = true;
+    if (gl_) gl_->Release();
+    if (grabbed_) {
+        XUngrabPointer(display_, CurrentTime);
+        XUngrabKeyboard(display_, CurrentTime);
+        grabbed_ = false;
+    }
+    if (ownsWindow_ && window_) {
+        XUndefineCursor(display_, window_);
+        XDestroyWindow(display_, window_);
+        window_ = 0;
+    }
+    if (blankCursor_) {
+        XFreeCursor(display_, blankCursor_);
+        blankCursor_ = 0;
+    }
+    XSync(display_, False);
+}
+
+void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
+    if (hostWindow == 0) return;
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = static_cast<::Window>(hostWindow);
+    message.xclient.message_type = XInternAtom(display_, "DRELLION_SHOW_ENDED", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 984;
+    XSendEvent(display_, static_cast<::Window>(hostWindow), False, NoEventMask, &message);
+    XSync(display_, False);
+    TakeWindowGone(static_cast<unsigned long>(hostWindow));  // a host that is gone makes this a no-op
+}
+
+bool X11ShowPlatform::StopRequested() {
+    return StopSignalled();
+}
+
+}  // namespace drellion

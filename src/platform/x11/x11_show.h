@@ -1,0 +1,72 @@
+// The show on X11: a full-screen window of its own (override-redirect, input grabbed, cursor
+// hidden), or a window given by a screen locker; the GL context in x11_gl_context.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <GL/glx.h>
+
+#include <deque>
+#include <optional>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_gl_context.h"
+#include "platform/x11/x11_input.h"
+
+namespace drellion {
+
+// Where the show draws.
+struct X11ShowTarget {
+    bool OwnWindow = true;     // a full-screen window of the saver's own
+    unsigned long Window = 0;  // otherwise this window (the root window when 0)
+};
+
+// ShowPlatform on Xlib and GLX.
+class X11ShowPlatform final : public ShowPlatform {
+public:
+    // Connects to the display. Throws ShowStartError when there is none.
+    explicit X11ShowPlatform(X11ShowTarget target);
+    ~X11ShowPlatform() override;
+    X11ShowPlatform(const X11ShowPlatform&) = delete;
+    X11ShowPlatform& operator=(const X11ShowPlatform&) = delete;
+
+    DisplayMetrics MeasureDisplay() override;
+    void ShowLoadingScreen(const LoaderScene& scene) override;
+    void PumpMessages() override;
+    void CreateGLWindow(const std::string& title) override;
+    void ShowGLWindow() override;
+    void* GetGLProcAddress(const char* name) override;
+    bool EnableVSync() override;
+    int RefreshRateHz() override;
+    bool PollEvent(Event& event) override;
+    void SwapBuffers() override;
+    void WaitForEvents(int ms) override;
+    std::optional<GammaRamps> ReadGamma() override;
+    int GammaSize() override;
+    bool WriteGamma(const GammaRamps& ramps) override;
+    void ReleaseGL() override;
+    void NotifyHostShowEnded(std::int64_t hostWindow) override;
+    bool StopRequested() override;
+
+private:
+    // Makes the window and the GL context once; later calls do nothing.
+    void EnsureWindowAndContext();
+    // Maps our window on top, focuses it, grabs keyboard and pointer, hides the cursor.
+    void TakeTheScreen();
+    // True when the window another client gave us no longer exists.
+    bool ForeignWindowGone();
+
+    X11ShowTarget target_;
+    Display* display_ = nullptr;
+    int screen_ = 0;
+    ::Window root_ = 0;
+    ::Window window_ = 0;
+    bool ownsWindow_ = false;
+    std::optional<X11GlContext> gl_;
+    X11InputWindow input_;  // the window, its size as last seen, and its delete atom
+    Cursor blankCursor_ = 0;
+    bool grabbed_ = false;
+    bool released_ = false;
+    std::deque<Event> pending_;
+};
+
+}  // namespace drellion

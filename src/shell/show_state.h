@@ -1,0 +1,21 @@
+// Everything one show owns, so that a test or a second run starts from scratch.
+#pragma once
+
+#include "images/texture_list.h"
+#include "overlays/overlay_placement.h"
+#include "settings/saver_settings.h"
+#include "tunnel/tunnel_drawing.h"
+#include "tunnel/tunnel_state.h"
+
+namespace drellion {
+
+// The state of one run of the show.
+struct ShowState {
+    TunnelState Tunnel;
+    TextureList Textures;
+    OverlayPlacement Overlays;
+    SaverSettings Settings;
+    TunnelDrawing Drawing;
+};
+
+}  // namespace drellion
