@@ -2,20 +2,20 @@
 // ramps, cycle end), the texture cadence and cross-fade, and the tunnel's motion.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "images/texture_list.h"
 #include "overlays/overlay_placement.h"
 #include "settings/saver_settings.h"
 #include "tunnel/random_source.h"
 #include "tunnel/scheduler.h"
+#include "tunnel/shape_animators.h"
+#include "tunnel/stage_chain.h"
+#include "tunnel/texture_changer.h"
 #include "tunnel/tunnel_state.h"
 
 namespace drellion {
-
-// The key-down table of the show window, indexed by virtual-key code.
-using KeyStateTable = std::array<bool, 256>;
 
 // What the timers read and change; all owned by the show.
 struct ShowContext {
@@ -31,6 +31,8 @@ struct ShowContext {
 class ShowTimers {
 public:
     ShowTimers(Scheduler& scheduler, ShowContext context);
+    ShowTimers(const ShowTimers&) = delete;
+    ShowTimers& operator=(const ShowTimers&) = delete;
 
     // Starts a fade-in (show start and every cycle end).
     void Start_Tunnel();
@@ -39,66 +41,37 @@ public:
     // End-of-show reset of speed and shape; stops no timer.
     void Stop_Tunnel();
     // Starts a cross-fade to the next texture when `key` is Enter and one can start.
-    void Step_Texture(std::uint8_t key);
+    void Step_Texture(std::uint8_t key) { changer_.Step_Texture(key); }
 
-    // Timer handlers, named after their timers.
-    void TunnnelFadeIN_TimerTimer();
-    void Wait_before_Preset_00_TimerTimer();
-    void Wait_before_Preset_01_TimerTimer();
-    void Preset_01_TimerTimer();
-    void Wait_before_Preset_02_TimerTimer();
-    void Preset_02_TimerTimer();
-    void Wait_before_Preset_03_TimerTimer();
-    void Preset_03_TimerTimer();
-    void Wait_before_Preset_04_TimerTimer();
-    void Preset_04_TimerTimer();
-    void Wait_before_Preset_05_TimerTimer();
-    void Preset_05_TimerTimer();
-    void Wait_before_Preset_06_TimerTimer();
-    void Preset_06_TimerTimer();
-    void Wait_before_Change_Params_01_TimerTimer();
-    void Far_Param_Timer_01Timer();
-    void Wait_before_Change_Params_02_TimerTimer();
-    void Far_Param_Timer_02Timer();
-    void Wait_before_Change_Params_05_TimerTimer();
-    void X_Collapse_Timer_01Timer();
-    void Wait_before_Change_Params_06_TimerTimer();
-    void X_Collapse_Timer_02Timer();
-    void Wait_before_Change_Params_07_TimerTimer();
-    void Y_Collapse_Timer_01Timer();
-    void Wait_before_Change_Params_08_TimerTimer();
-    void Y_Collapse_Timer_02Timer();
-    void Set_New_texx_TimerTimer();
-    void AllTexturesChanger_TimerTimer();
-    // Frame-paced handlers take the elapsed time in ticks of their 10 ms period.
-    void FluentTexturesBLENDER_TimerTimer(double ticks);
-    void Angle_Speed_TimerTimer(double ticks);
-
-    // The timers, for the frame loop (which enables Angle_Speed_Timer) and for tests.
-    TimerId TunnnelFadeIN_Timer, Wait_before_Preset_00_Timer;
-    TimerId Wait_before_Preset_01_Timer, Preset_01_Timer, Wait_before_Preset_02_Timer, Preset_02_Timer;
-    TimerId Wait_before_Preset_03_Timer, Preset_03_Timer, Wait_before_Preset_04_Timer, Preset_04_Timer;
-    TimerId Wait_before_Preset_05_Timer, Preset_05_Timer, Wait_before_Preset_06_Timer, Preset_06_Timer;
-    TimerId Wait_before_Change_Params_01_Timer, Far_Param_Timer_01, Wait_before_Change_Params_02_Timer,
-        Far_Param_Timer_02;
-    TimerId Wait_before_Change_Params_05_Timer, X_Collapse_Timer_01, Wait_before_Change_Params_06_Timer,
-        X_Collapse_Timer_02;
-    TimerId Wait_before_Change_Params_07_Timer, Y_Collapse_Timer_01, Wait_before_Change_Params_08_Timer,
-        Y_Collapse_Timer_02;
-    TimerId Set_New_texx_Timer, AllTexturesChanger_Timer, FluentTexturesBLENDER_Timer, Angle_Speed_Timer;
-
-    // Working values of the ramps.
-    float Speed_Step = 0.0f;
-    float Far_Param_Step = 1.0f;
-    bool Far_Param_Falling = false;
-    float Collapse_Step = 1.0f;
+    // The stages of the show cycle, from the fade-in to the cycle end.
+    const StageChain& Chain() const { return chain_; }
 
 private:
-    // |N(sigma)| + c as a float.
-    float HalfNormal(double sigma, double c);
+    // The whole cycle's stages in chain order.
+    std::vector<Stage> CycleStages();
+    // The fade-in: the tint rises by FadeIN_Step a tick; green at full brightness ends it.
+    void TunnnelFadeIN_TimerTimer();
+    // Places the clock and FPS texts on screen once the first seam ramp has closed the seams.
+    void PlaceOverlayTexts();
+    // The cycle end: the next texture, a fresh speed, and an unseen fade-in.
+    void Set_New_texx_TimerTimer();
+    // Moves the tunnel by `ticks` ticks of its 10 ms period.
+    void Angle_Speed_TimerTimer(double ticks);
 
     Scheduler& scheduler_;
     ShowContext c_;
+    float Speed_Step = 0.0f;  // per-tick change of Tunnel_Speed in Preset_01_Timer and Preset_02_Timer
+    ShapeAnimators shape_;
+    // The chain's timers are made before the cadence's, so that a chain timer due at the same
+    // moment as the cadence runs first.
+    StageChain chain_;
+    TextureChanger changer_;
+
+public:
+    // The timers the frame loop (which enables Angle_Speed_Timer) and tests reach directly;
+    // every stage's timer is Chain().Timer(name).
+    TimerId TunnnelFadeIN_Timer, Set_New_texx_Timer;
+    TimerId AllTexturesChanger_Timer, FluentTexturesBLENDER_Timer, Angle_Speed_Timer;
 };
 
 }  // namespace drellion
