@@ -70,6 +70,7 @@ public:
     BenchPlatform(std::filesystem::path data, std::chrono::steady_clock::time_point& firstFrame)
         : inner_({true, 0}), data_(std::move(data)), firstFrame_(firstFrame) {}
     std::filesystem::path DataDir() override { return data_; }
+    std::filesystem::path LegacyDataDir() override { return {}; }
     const Clock& TheClock() override { return inner_.TheClock(); }
     int RunSettingsDialog(const SaverPaths& p, const TextValues& t) override { return inner_.RunSettingsDialog(p, t); }
     std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t host, const RgbPicture& picture) override {

@@ -141,6 +141,8 @@ public:
 
     // The per-user data folder where the platform keeps it (not created here).
     virtual std::filesystem::path DataDir() = 0;
+    // Where an older install kept the settings file, or an empty path.
+    virtual std::filesystem::path LegacyDataDir() = 0;
     // The clock of the core: steady time, local time and random seeds.
     virtual const Clock& TheClock() = 0;
     // Runs the settings dialog until it closes; returns the exit code.

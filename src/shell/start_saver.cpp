@@ -16,7 +16,7 @@ namespace {
 // The data folder and its paths, or the error reported and nothing.
 std::optional<SaverPaths> OpenPlatformDataFolder(SaverPlatform& platform) {
     try {
-        return OpenDataFolder(platform.DataDir());
+        return OpenDataFolder(platform.DataDir(), platform.LegacyDataDir());
     } catch (const std::exception& error) {
         platform.ReportError(error.what());
         return std::nullopt;

@@ -95,6 +95,7 @@ public:
     explicit NullSaverPlatform(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
 
     std::filesystem::path DataDir() override { return dataDir_; }
+    std::filesystem::path LegacyDataDir() override { return LegacyFolder; }
     const Clock& TheClock() override { return FakeTime; }
     int RunSettingsDialog(const SaverPaths&, const TextValues& texts) override;
     std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t host, const RgbPicture& picture) override;
@@ -105,6 +106,7 @@ public:
     void ReportQuietly(const std::string& message) override { Log.push_back("Quietly " + message); }
 
     CallLog Log;
+    std::filesystem::path LegacyFolder;  // where an older install kept its settings
     FakeClock FakeTime;
     std::optional<GammaRamps> Gamma;  // the display's ramp, as the show leaves it
     bool ShowFails = false;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/win32/win32_saver_platform.h"
-#include "platform/win32/win32_text.h"
+#include "platform/win32/win32_text.h"  // UTF-8 from the wide command line
 #include "shell/start_saver.h"
 
 namespace {
@@ -27,11 +27,11 @@ std::vector<std::string> CommandLineArguments() {
 
 // Starts the saver; a failure nobody caught ends with an error box and exit code 1.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    drellion::Win32SaverPlatform platform;
     try {
-        drellion::Win32SaverPlatform platform;
         return drellion::StartSaver(CommandLineArguments(), platform);
     } catch (const std::exception& error) {
-        MessageBoxW(nullptr, drellion::WideFromUtf8(error.what()).c_str(), L"Drellion", MB_OK | MB_ICONERROR);
+        platform.ReportError(error.what());
         return 1;
     }
 }

@@ -1,23 +1,18 @@
 // The preview in the display settings' small monitor: the still picture "LOGO_Prev"
-// stretched over the host's area every 30 ms until the host destroys it.
+// stretched over the host's area, painted when the core's tick says so, until the host
+// destroys it.
 #include <windows.h>
-#undef FindResource  // the core's FindResource(name, type), not the Win32 macro
 
 #include <cstdint>
-#include <exception>
 
-#include "images/dib_decode.h"
 #include "images/preview_frame.h"
 #include "platform/win32/win32_bitmap.h"
 #include "platform/win32/win32_saver_platform.h"
-#include "resources/find_resource.h"
 
 namespace drellion {
 namespace {
 
 constexpr const char* PreviewClass = "Module Preview Window";
-constexpr UINT_PTR PreviewTimer = 700;
-constexpr UINT PreviewPeriodMs = 30;
 
 // What the preview window paints: the picture and where it goes.
 struct PreviewState {
@@ -27,15 +22,8 @@ struct PreviewState {
     RECT PreviewDest = {};
 };
 
-// The picture of the preview, pure blue painted white like the drawing brush does.
-RgbPicture LoadPreviewPicture() {
-    const RgbPicture picture = DecodeDib(FindResource("LOGO_Prev", "BITMAP"));
-    return PreviewFrame(picture, picture.Width, picture.Height);
-}
-
 // Copies the whole picture stretched (proportions not kept) over the host's area.
-void PaintPreview(const PreviewState& state, UINT_PTR id) {
-    if (id != PreviewTimer) return;
+void PaintPreview(const PreviewState& state) {
     // The parent's device context, as CS_PARENTDC gives it; asked for directly, because
     // Wine does not share a CS_PARENTDC child's drawing with a host in another process.
     HWND host = GetParent(state.PreviewWindow);
@@ -52,18 +40,13 @@ void PaintPreview(const PreviewState& state, UINT_PTR id) {
     ReleaseDC(host, dc);
 }
 
-// Window procedure of "Module Preview Window": paints on its timer, ends with its host.
+// Window procedure of "Module Preview Window": ends with its host.
 LRESULT CALLBACK PreviewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<PreviewState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
-    case WM_TIMER:
-        if (state) PaintPreview(*state, wParam & 0xFFFF);
-        return 0;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:
-        KillTimer(window, PreviewTimer);
         PostQuitMessage(0);
         return 0;
     default:
@@ -89,37 +72,57 @@ HWND CreatePreviewWindow(HWND parent, const char* name, const RECT& area) {
     return window;
 }
 
+// The preview's child window and its bitmap.
+class Win32Preview final : public PreviewPlatform {
+public:
+    ~Win32Preview() override {
+        if (state_.PreviewWindow) DestroyWindow(state_.PreviewWindow);
+        if (state_.PreviewBitmap) DeleteObject(state_.PreviewBitmap);
+        UnregisterClassA(PreviewClass, GetModuleHandleA(nullptr));
+    }
+
+    // Makes the bitmap and the child window; false when the host is no window to draw in.
+    // Throws ShowStartError when the bitmap cannot be made.
+    bool Open(HWND host, const RgbPicture& picture) {
+        // Pure blue painted white, like the drawing brush does; the stretch is GDI's.
+        const RgbPicture frame = PreviewFrame(picture, picture.Width, picture.Height);
+        state_.PreviewBitmap = CreateRgbBitmap(frame);
+        if (!state_.PreviewBitmap) throw ShowStartError(MessageId::PreviewBitmapNotMade);
+        state_.PreviewSource = {frame.Width, frame.Height};
+        RECT outer = {};
+        if (GetWindowRect(host, &outer)) state_.PreviewDest = {0, 0, outer.right - outer.left, outer.bottom - outer.top};
+        state_.PreviewWindow = CreatePreviewWindow(host, PreviewClass, state_.PreviewDest);
+        return state_.PreviewWindow != nullptr;
+    }
+
+    void Paint() override { PaintPreview(state_); }
+
+    bool WaitForEvents(int ms) override {
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms > 0 ? ms : 0), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                state_.PreviewWindow = nullptr;  // destroyed with its host
+                return false;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        return true;
+    }
+
+private:
+    PreviewState state_;
+};
+
 }  // namespace
 
-int RunWin32Preview(std::int64_t hostWindow) {
+std::unique_ptr<PreviewPlatform> OpenWin32Preview(std::int64_t hostWindow, const RgbPicture& picture) {
     HWND host = reinterpret_cast<HWND>(static_cast<std::intptr_t>(hostWindow));
-    if (!host || !IsWindow(host)) return 0;  // nothing would ever end the preview
-    PreviewState state;
-    try {
-        const RgbPicture picture = LoadPreviewPicture();
-        state.PreviewBitmap = CreateRgbBitmap(picture);
-        state.PreviewSource = {picture.Width, picture.Height};
-    } catch (const std::exception&) {
-        return 1;  // the picture is part of the program; a preview has nobody to tell
-    }
-    if (!state.PreviewBitmap) return 1;
-    RECT outer = {};
-    if (GetWindowRect(host, &outer)) state.PreviewDest = {0, 0, outer.right - outer.left, outer.bottom - outer.top};
-    state.PreviewWindow = CreatePreviewWindow(host, PreviewClass, state.PreviewDest);
-    if (!state.PreviewWindow) {
-        DeleteObject(state.PreviewBitmap);
-        return 0;
-    }
-    SetWindowLongPtrA(state.PreviewWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-    SetTimer(state.PreviewWindow, PreviewTimer, PreviewPeriodMs, nullptr);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    DeleteObject(state.PreviewBitmap);
-    UnregisterClassA(PreviewClass, GetModuleHandleA(nullptr));
-    return 0;
+    if (!host || !IsWindow(host)) return nullptr;  // nothing would ever end the preview
+    auto preview = std::make_unique<Win32Preview>();
+    if (!preview->Open(host, picture)) return nullptr;
+    return preview;
 }
 
 }  // namespace drellion

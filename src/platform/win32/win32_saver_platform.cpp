@@ -4,12 +4,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <stdexcept>
 #include <string>
 
-#include "files/saver_paths.h"
 #include "platform/win32/win32_dialogs.h"
-#include "platform/win32/win32_show_platform.h"
+#include "platform/win32/win32_show.h"
+#include "platform/win32/win32_text.h"
 #include "settings/settings_table.h"
 
 namespace drellion {
@@ -19,7 +18,7 @@ namespace {
 std::filesystem::path RoamingAppData() {
     wchar_t folder[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder))) {
-        throw std::runtime_error("cannot find the application-data folder (%APPDATA%)");
+        throw SaverError(MessageId::NoAppDataFolder);
     }
     return std::filesystem::path(folder);
 }
@@ -37,33 +36,20 @@ using PwdChangePasswordProc = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, LPVOID);
 
 }  // namespace
 
-bool AdoptLegacySettings(const std::filesystem::path& legacyFolder, const std::filesystem::path& dataDir) {
-    if (legacyFolder.empty()) return false;
-    std::error_code error;
-    const std::filesystem::path own = dataDir / UserSettingsFileName;
-    const std::filesystem::path legacy = legacyFolder / UserSettingsFileName;
-    if (std::filesystem::exists(own, error) || !std::filesystem::is_regular_file(legacy, error)) return false;
-    return std::filesystem::copy_file(legacy, own, error) && !error;
+std::filesystem::path Win32SaverPlatform::DataDir() {
+    return RoamingAppData() / "Drellion";
 }
 
-std::filesystem::path Win32SaverPlatform::DataDir() {
-    const std::filesystem::path folder = RoamingAppData() / "Drellion";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder)) {
-        throw std::runtime_error("cannot create the data folder " + folder.string() +
-                                 (error ? ": " + error.message() : ""));
-    }
-    AdoptLegacySettings(WindowsDirectory(), folder);
-    return folder;
+std::filesystem::path Win32SaverPlatform::LegacyDataDir() {
+    return WindowsDirectory();
 }
 
 int Win32SaverPlatform::RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) {
     return RunWin32SettingsDialog(paths, texts);
 }
 
-int Win32SaverPlatform::RunPreview(std::int64_t hostWindow) {
-    return RunWin32Preview(hostWindow);
+std::unique_ptr<PreviewPlatform> Win32SaverPlatform::OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) {
+    return OpenWin32Preview(hostWindow, picture);
 }
 
 int Win32SaverPlatform::ChangePassword(std::int64_t hostWindow) {
@@ -85,7 +71,12 @@ std::unique_ptr<MusicPlayer> Win32SaverPlatform::OpenMusic() {
 }
 
 void Win32SaverPlatform::ReportError(const std::string& message) {
-    MessageBoxA(nullptr, message.c_str(), "Error", MB_OK | MB_ICONERROR);
+    // Wide text: a path in the message may hold any character.
+    MessageBoxW(nullptr, WideFromUtf8(message).c_str(), WideFromUtf8(ErrorCaption).c_str(), MB_OK | MB_ICONERROR);
+}
+
+void Win32SaverPlatform::ReportQuietly(const std::string&) {
+    // The preview runs inside the display settings, with nobody to read an error box.
 }
 
 }  // namespace drellion

@@ -12,19 +12,22 @@ namespace drellion {
 class Win32SaverPlatform final : public SaverPlatform {
 public:
     std::filesystem::path DataDir() override;
+    std::filesystem::path LegacyDataDir() override;
+    const Clock& TheClock() override { return clock_; }
     int RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) override;
-    int RunPreview(std::int64_t hostWindow) override;
+    std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) override;
     int ChangePassword(std::int64_t hostWindow) override;
     std::unique_ptr<ShowPlatform> OpenShow() override;
     std::unique_ptr<MusicPlayer> OpenMusic() override;
     void ReportError(const std::string& message) override;
+    void ReportQuietly(const std::string& message) override;
+
+private:
+    SystemClock clock_;
 };
 
-// Copies the settings file an older install left in `legacyFolder` into `dataDir`, once:
-// only when `dataDir` has none yet. True when a file was copied.
-bool AdoptLegacySettings(const std::filesystem::path& legacyFolder, const std::filesystem::path& dataDir);
-
-// The preview picture in `hostWindow` until the host destroys it; the exit code (0).
-int RunWin32Preview(std::int64_t hostWindow);
+// The preview's child window in `hostWindow` showing `picture`; null when the host is no
+// window. Throws ShowStartError when the picture cannot be made into a bitmap.
+std::unique_ptr<PreviewPlatform> OpenWin32Preview(std::int64_t hostWindow, const RgbPicture& picture);
 
 }  // namespace drellion

@@ -13,6 +13,7 @@ public:
     explicit X11SaverPlatform(X11ShowTarget target) : target_(target) {}
 
     std::filesystem::path DataDir() override;
+    std::filesystem::path LegacyDataDir() override { return {}; }
     const Clock& TheClock() override { return clock_; }
     int RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) override;
     std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) override;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/fake_clock.h"
+#include "platform/null/fake_clock.h"
 #include "tunnel/show_timers.h"
 
 namespace drellion::test {

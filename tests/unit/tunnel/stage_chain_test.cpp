@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "support/fake_clock.h"
+#include "platform/null/fake_clock.h"
 
 namespace drellion {
 namespace {

@@ -1,5 +1,5 @@
 // WGL set-up in the order the show needs it, and the swap-interval extension.
-#include "platform/win32/wgl_context.h"
+#include "platform/win32/win32_gl_context.h"
 
 #include <cstring>
 #include <string>
@@ -32,9 +32,9 @@ bool ListNames(const char* list, const char* name) {
     return all.find(std::string(" ") + name + " ") != std::string::npos;
 }
 
-// `what` failed: the error that ends the start of the show, with the system's error code.
-ShowStartError SetupFailure(const std::string& what) {
-    return ShowStartError("cannot start OpenGL: " + what + " (error " + std::to_string(GetLastError()) + ")");
+// Step `what` failed: the error that ends the start of the show, with the system's error code.
+ShowStartError SetupFailure(MessageId what) {
+    return ShowStartError(MessageId::GlSetupFailed, {MessageText(what), std::to_string(GetLastError())});
 }
 
 }  // namespace
@@ -66,17 +66,17 @@ PIXELFORMATDESCRIPTOR PixelFormatRequest(int colorBits) {
 void SetupGLContext(HWND window, int colorBits, WglContext& context) {
     context.Window = window;
     context.DeviceContext = GetDC(window);
-    if (!context.DeviceContext) throw SetupFailure("the GL window has no device context");
+    if (!context.DeviceContext) throw SetupFailure(MessageId::GlWindowHasNoDeviceContext);
     PIXELFORMATDESCRIPTOR descriptor = PixelFormatRequest(colorBits);
     const int format = ChoosePixelFormat(context.DeviceContext, &descriptor);
-    if (format == 0) throw SetupFailure("no pixel format fits a double-buffered RGBA window");
+    if (format == 0) throw SetupFailure(MessageId::NoPixelFormat);
     if (DescribePixelFormat(context.DeviceContext, format, sizeof descriptor, &descriptor) == 0) {
-        throw SetupFailure("the chosen pixel format cannot be described");
+        throw SetupFailure(MessageId::PixelFormatNotDescribed);
     }
-    if (!SetPixelFormat(context.DeviceContext, format, &descriptor)) throw SetupFailure("the pixel format cannot be set");
+    if (!SetPixelFormat(context.DeviceContext, format, &descriptor)) throw SetupFailure(MessageId::PixelFormatNotSet);
     context.Context = wglCreateContext(context.DeviceContext);
-    if (!context.Context) throw SetupFailure("no rendering context can be created");
-    if (!wglMakeCurrent(context.DeviceContext, context.Context)) throw SetupFailure("the rendering context cannot be made current");
+    if (!context.Context) throw SetupFailure(MessageId::NoRenderingContext);
+    if (!wglMakeCurrent(context.DeviceContext, context.Context)) throw SetupFailure(MessageId::RenderingContextNotCurrent);
 }
 
 void ReleaseGL(WglContext& context) {

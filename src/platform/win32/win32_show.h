@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/platform.h"
-#include "platform/win32/wgl_context.h"
+#include "platform/win32/win32_gl_context.h"
 
 namespace drellion {
 

@@ -1,5 +1,6 @@
-// The show's windows, input, WGL context, vertical sync and gamma on Win32.
-#include "platform/win32/win32_show_platform.h"
+// The show's windows on Win32: the loading form, the GL window, their messages, swaps and
+// the end of the show; the context in win32_gl_context, input in win32_input.
+#include "platform/win32/win32_show.h"
 
 #include <string>
 
@@ -60,11 +61,11 @@ void BringToFront(HWND window) {
 
 Win32ShowPlatform::Win32ShowPlatform() : instance_(GetModuleHandleA(nullptr)) {
     screenDc_ = GetDC(nullptr);
-    if (!screenDc_) throw ShowStartError("cannot reach the display (no device context for the screen)");
+    if (!screenDc_) throw ShowStartError(MessageId::NoScreenDeviceContext);
     display_.Width = GetDeviceCaps(screenDc_, HORZRES);
     display_.Height = GetDeviceCaps(screenDc_, VERTRES);
     display_.ColorBits = GetDeviceCaps(screenDc_, BITSPIXEL);
-    if (display_.Width <= 0 || display_.Height <= 0) throw ShowStartError("the display reports no size");
+    if (display_.Width <= 0 || display_.Height <= 0) throw ShowStartError(MessageId::DisplayHasNoSize);
 }
 
 Win32ShowPlatform::~Win32ShowPlatform() {
@@ -82,12 +83,12 @@ DisplayMetrics Win32ShowPlatform::MeasureDisplay() {
 void Win32ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     launchClassRegistered_ = RegisterShowClass(instance_, LaunchFormClass, CS_HREDRAW | CS_VREDRAW, LaunchFormProc,
                                                static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    if (!launchClassRegistered_) throw ShowStartError("cannot register the window class of the loading screen");
+    if (!launchClassRegistered_) throw ShowStartError(MessageId::LoaderClassNotRegistered);
     loaderBitmap_ = ComposeLoaderBitmap(screenDc_, scene, display_.Width, display_.Height);
     launchForm_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, LaunchFormClass, SaverDisplayName(instance_).c_str(),
                                   WS_POPUP, 0, 0, display_.Width, display_.Height, nullptr, nullptr, instance_, this);
     if (!launchForm_) {
-        throw ShowStartError("cannot create the loading screen (error " + std::to_string(GetLastError()) + ")");
+        throw ShowStartError(MessageId::LoaderWindowNotMade, {std::to_string(GetLastError())});
     }
     ShowCursor(FALSE);
     cursorHidden_ = true;
@@ -104,10 +105,10 @@ void Win32ShowPlatform::PumpMessages() {
 void Win32ShowPlatform::CreateGLWindow(const std::string& title) {
     glClassRegistered_ =
         RegisterShowClass(instance_, GLWindowClass, CS_OWNDC | CS_HREDRAW | CS_VREDRAW, GLWindowProc, nullptr);
-    if (!glClassRegistered_) throw ShowStartError("Failed to register the window class!");
+    if (!glClassRegistered_) throw ShowStartError(MessageId::GlWindowClassNotRegistered);
     HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOPMOST, GLWindowClass, "", WS_POPUP | WS_MAXIMIZE, 0, 0,
                                   display_.Width, display_.Height, nullptr, nullptr, instance_, this);
-    if (!window) throw ShowStartError("cannot create the GL window (error " + std::to_string(GetLastError()) + ")");
+    if (!window) throw ShowStartError(MessageId::GlWindowNotMade, {std::to_string(GetLastError())});
     gl_.Window = window;
     SetWindowTextW(window, WideFromUtf8(title).c_str());
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW);
@@ -182,9 +183,7 @@ void Win32ShowPlatform::OnEndSession() {
     if (displayRamp_) {
         WriteGammaRamp(GammaDeviceContext(), *displayRamp_);
     } else {
-        GammaRamps straight;
-        straight.Red = straight.Green = straight.Blue = BuildGammaRamp(1.0, Win32GammaSize);
-        WriteGammaRamp(GammaDeviceContext(), straight);
+        WriteGammaRamp(GammaDeviceContext(), BuildGammaRamps(1.0, Win32GammaSize));
     }
 }
 
