@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/win32/win32_dialogs.h"
+#include "platform/win32/win32_settings_dialog.h"
 #include "platform/win32/win32_show_platform.h"
 #include "settings/settings_table.h"
 

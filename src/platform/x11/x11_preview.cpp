@@ -15,8 +15,8 @@
 
 #include "images/dib_decode.h"
 #include "images/preview_frame.h"
-#include "platform/x11/x11_dialog_modes.h"
 #include "platform/x11/x11_errors.h"
+#include "platform/x11/x11_saver_platform.h"
 #include "platform/x11/x11_signals.h"
 #include "resources/find_resource.h"
 

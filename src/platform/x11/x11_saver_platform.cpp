@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/x11/x11_dialog_modes.h"
+#include "platform/x11/x11_settings_dialog.h"
 
 namespace drellion {
 

@@ -2,6 +2,8 @@
 // dialog, the Xlib preview, errors on stderr.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/saver_platform.h"
 #include "platform/x11/x11_show_platform.h"
 
@@ -26,5 +28,8 @@ private:
 
 // $XDG_CONFIG_HOME/drellion, or ~/.config/drellion, for the given environment values.
 std::filesystem::path LinuxDataDir(const char* xdgConfigHome, const char* home);
+
+// Shows the preview picture in window `hostWindow` until that window is destroyed.
+int RunX11Preview(std::int64_t hostWindow);
 
 }  // namespace drellion

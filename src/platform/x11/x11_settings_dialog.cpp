@@ -1,12 +1,17 @@
 // The settings dialog's window: group boxes, track bars, check boxes, radio buttons, buttons
-// and the picture, placed in 96-dpi pixels scaled to the display.
-#include "platform/x11/gtk_adjustment_view.h"
+// and the picture, placed in 96-dpi pixels scaled to the display; and the settings-dialog mode,
+// in which GTK 3 runs the dialog until it closes.
+#include "platform/x11/x11_settings_dialog.h"
+
+#include <glib-unix.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <utility>
 
-#include "platform/x11/gtk_about_view.h"
-#include "platform/x11/gtk_dialog_layout.h"
+#include "platform/x11/x11_about_box.h"
+#include "platform/x11/x11_dialog_layout.h"
 #include "settings/adjustment_dialog.h"
 
 namespace drellion {
@@ -27,6 +32,12 @@ GtkWidget* NewTrackBar(int low, int high, int step) {
     for (int tick = low; tick < high; tick += step) gtk_scale_add_mark(GTK_SCALE(scale), tick, GTK_POS_BOTTOM, nullptr);
     gtk_scale_add_mark(GTK_SCALE(scale), high, GTK_POS_BOTTOM, nullptr);
     return scale;
+}
+
+// SIGTERM, SIGINT and SIGHUP close the dialog the normal way (without saving).
+gboolean OnTerminate(gpointer presenter) {
+    static_cast<AdjustmentDialog*>(presenter)->Adjustment_FormClose();
+    return G_SOURCE_CONTINUE;
 }
 
 // A group box: a frame whose caption sits on its top edge.
@@ -250,6 +261,31 @@ gboolean GtkAdjustmentView::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
     auto* view = static_cast<GtkAdjustmentView*>(self);
     if (view->presenter_) view->presenter_->Adjustment_FormClose();
     return TRUE;
+}
+
+int RunGtkSettingsDialog(const SaverPaths& paths, const TextValues& texts) {
+    const DialogFiles files{paths.UserSettingsPath, paths.SettingsTxtPath, paths.TextTxtPath};
+    g_set_prgname("drellion");
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr, "drellion: the settings dialog needs an X display (is DISPLAY set?)\n");
+        return 1;
+    }
+    g_set_application_name(texts.SaverName.c_str());
+
+    const double scale = DialogScale();
+    InstallDialogStyle(scale);
+    GtkAdjustmentView view(scale, texts.SaverName);
+    AdjustmentDialog dialog(view, files, texts.SaverName, texts.WebSiteUrl);
+    guint signalSources[3] = {};
+    const int signals[3] = {SIGTERM, SIGINT, SIGHUP};
+    for (int i = 0; i < 3; ++i) signalSources[i] = g_unix_signal_add(signals[i], OnTerminate, &dialog);
+
+    dialog.Adjustment_FormCreate();
+    dialog.Adjustment_FormShow();
+    if (!view.IsClosed()) gtk_main();
+
+    for (const guint source : signalSources) g_source_remove(source);
+    return 0;
 }
 
 }  // namespace drellion

@@ -1,14 +1,16 @@
 // The settings dialog's window: group boxes, track bars, check boxes, radio buttons, buttons
-// and the picture, placed in 96-dpi pixels scaled to the monitor.
-#include "platform/win32/win32_dialog_view.h"
+// and the picture, placed in 96-dpi pixels scaled to the monitor; and the settings-dialog mode,
+// in which the dialog's window runs its message loop until it closes.
+#include "platform/win32/win32_settings_dialog.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
-#include "platform/win32/win32_about_view.h"
+#include "platform/win32/win32_about_box.h"
 #include "platform/win32/win32_dialog_layout.h"
 #include "platform/win32/win32_text.h"
 #include "settings/adjustment_dialog.h"
@@ -107,6 +109,23 @@ bool SettingOf(AdjustmentControl control, SettingId& setting) {
         }
     }
     return false;
+}
+
+// Delivers the thread's messages until the dialog has closed.
+void RunMessageLoop(Win32AdjustmentView& view, AdjustmentDialog& dialog) {
+    MSG message;
+    while (!view.IsClosed()) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            // The thread was told to quit (or the queue failed): close the usual way.
+            dialog.Adjustment_FormClose();
+            if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (view.TakeNavigationKey(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
 }
 
 // Registers the dialog's window class once.
@@ -368,6 +387,26 @@ LRESULT CALLBACK Win32AdjustmentView::ControlProc(HWND window, UINT message, WPA
     }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ControlProc, role);
     return DefSubclassProc(window, message, wParam, lParam);
+}
+
+int RunWin32SettingsDialog(const SaverPaths& paths, const TextValues& texts) {
+    const DialogFiles files{paths.UserSettingsPath, paths.SettingsTxtPath, paths.TextTxtPath};
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_BAR_CLASSES | ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+    try {
+        Win32AdjustmentView view(texts.SaverName);
+        AdjustmentDialog dialog(view, files, texts.SaverName, texts.WebSiteUrl);
+        dialog.Adjustment_FormCreate();
+        dialog.Adjustment_FormShow();
+        RunMessageLoop(view, dialog);
+        return 0;
+    } catch (const std::exception& error) {
+        MessageBoxW(nullptr, WideFromUtf8(error.what()).c_str(), WideFromUtf8(texts.SaverName).c_str(),
+                    MB_OK | MB_ICONERROR);
+        return 1;
+    }
 }
 
 }  // namespace drellion

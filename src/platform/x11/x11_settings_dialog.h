@@ -1,4 +1,4 @@
-// The settings dialog as a GTK 3 window.
+// The settings dialog as a GTK 3 window, and the settings-dialog mode that runs it.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "settings/dialog_views.h"
+#include "shell/saver_paths.h"
 
 namespace drellion {
 
@@ -70,5 +71,8 @@ private:
     bool updating_ = false;  // the presenter is setting a control: no change is reported back
     bool closed_ = false;
 };
+
+// Runs the settings dialog until it closes; returns the exit code.
+int RunGtkSettingsDialog(const SaverPaths& paths, const TextValues& texts);
 
 }  // namespace drellion

@@ -1,5 +1,5 @@
 // The About box's window: two framed logos, centred credit lines and an OK button.
-#include "platform/win32/win32_about_view.h"
+#include "platform/win32/win32_about_box.h"
 
 #include <commctrl.h>
 

@@ -1,7 +1,7 @@
 // The About box's window: two framed logos, centred credit lines and an OK button.
-#include "platform/x11/gtk_about_view.h"
+#include "platform/x11/x11_about_box.h"
 
-#include "platform/x11/gtk_dialog_layout.h"
+#include "platform/x11/x11_dialog_layout.h"
 #include "settings/about_box.h"
 
 namespace drellion {

@@ -1,4 +1,5 @@
-// The settings dialog as a Win32 window of common controls.
+// The settings dialog as a Win32 window of common controls, and the settings-dialog mode that
+// runs it.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "settings/dialog_views.h"
+#include "shell/saver_paths.h"
 
 namespace drellion {
 
@@ -67,5 +69,8 @@ private:
     AdjustmentDialog* presenter_ = nullptr;
     bool closed_ = false;
 };
+
+// Runs the settings dialog (with its About box) until it closes; returns the exit code.
+int RunWin32SettingsDialog(const SaverPaths& paths, const TextValues& texts);
 
 }  // namespace drellion
