@@ -25,10 +25,12 @@ public:
     void CloseBox() override;
 
 private:
-    // Creates the frame, the labels, the pictures and the OK button.
+    // Creates the controls of the layout table: the frame, the labels, the pictures and the OK button.
     void BuildControls();
     // Places the controls, sets the fonts and sizes the window for the monitor's `dpi`.
     void Layout(UINT dpi);
+    // Sizes a label to its text in the labels' font.
+    void FitLabel(AboutControl label);
     // The window of a control.
     HWND Control(AboutControl control) const { return controls_[static_cast<std::size_t>(control)]; }
     // The box's own messages.
@@ -42,7 +44,7 @@ private:
 
     HWND owner_;
     HWND window_ = nullptr;
-    HWND bevel_ = nullptr;
+    UINT dpi_ = 96;
     std::array<HWND, AboutControlCount> controls_{};
     HFONT labelFont_ = nullptr;
     HFONT buttonFont_ = nullptr;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "images/dib_decode.h"
@@ -188,13 +190,27 @@ void MonitorAreas(HWND window, RECT& whole, RECT& work) {
     }
 }
 
-void PlaceControls(std::span<const ControlPlace> places, const DialogScale& scale, HFONT font) {
-    for (const ControlPlace& place : places) {
-        if (!place.Window) continue;
-        MoveWindow(place.Window, scale.Px(place.X), scale.Px(place.Y), scale.Px(place.Width), scale.Px(place.Height),
-                   TRUE);
-        SendMessageW(place.Window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    }
+void PlaceControl(HWND control, const LayoutRect& place, const DialogScale& scale, HFONT font) {
+    if (!control) return;
+    MoveWindow(control, scale.Px(place.X), scale.Px(place.Y), scale.Px(place.Width), scale.Px(place.Height), TRUE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+TextSize MeasureText(HWND control, HFONT font, const DialogScale& scale) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    HDC dc = GetDC(control);
+    if (!dc) return {};
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    const int dpi = static_cast<int>(scale.Dpi());
+    // An empty text still takes a line's height.
+    return {DesignPixels(size.cx, dpi), DesignPixels(std::max<int>(size.cy, metrics.tmHeight), dpi)};
 }
 
 HWND CreateControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id) {

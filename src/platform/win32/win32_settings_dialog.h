@@ -40,10 +40,12 @@ public:
     bool IsClosed() const { return closed_; }
 
 private:
-    // Creates the controls in tab order.
+    // Creates the controls of the layout table, those with a tab stop in their tab order.
     void BuildControls();
     // Places the controls, sets the fonts and sizes the window for the monitor's `dpi`.
     void Layout(UINT dpi);
+    // Sizes a label to its text in the dialog's font.
+    void FitLabel(AdjustmentControl label);
     // The window of a control.
     HWND Control(AdjustmentControl control) const { return controls_[static_cast<std::size_t>(control)]; }
     // The control with command identifier `id`, or Adjustment_Form for none.

@@ -24,6 +24,9 @@ public:
     void CloseBox() override;
 
 private:
+    // Builds the controls of the layout table on the client area.
+    void BuildControls();
+
     // Any key on the box or its button closes it.
     static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
     // A mouse button on the box or its pictures drags it.
@@ -33,7 +36,9 @@ private:
     // The window system asks the box to close.
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
 
+    double scale_;
     GtkWidget* window_ = nullptr;
+    GtkWidget* fixed_ = nullptr;  // the client area
     std::array<GtkWidget*, AboutControlCount> widgets_{};
     AboutBox* presenter_ = nullptr;
 };

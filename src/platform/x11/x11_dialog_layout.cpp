@@ -127,10 +127,26 @@ int FixedLayout::Px(int pixels) const {
     return static_cast<int>(std::lround(pixels * scale_));
 }
 
-GtkWidget* FixedLayout::Place(GtkWidget* widget, int x, int y, int width, int height) const {
-    gtk_widget_set_size_request(widget, Px(width), Px(height));
-    gtk_fixed_put(GTK_FIXED(fixed_), widget, Px(x), Px(y));
+GtkWidget* FixedLayout::Place(GtkWidget* widget, const LayoutRect& place) const {
+    gtk_widget_set_size_request(widget, Px(place.Width), Px(place.Height));
+    gtk_fixed_put(GTK_FIXED(fixed_), widget, Px(place.X), Px(place.Y));
     return widget;
+}
+
+void FixedLayout::Move(GtkWidget* widget, const LayoutRect& place) const {
+    gtk_widget_set_size_request(widget, Px(place.Width), Px(place.Height));
+    gtk_fixed_move(GTK_FIXED(fixed_), widget, Px(place.X), Px(place.Y));
+}
+
+TextSize FixedLayout::Measure(GtkWidget* label) const {
+    PangoLayout* text = gtk_widget_create_pango_layout(label, gtk_label_get_text(GTK_LABEL(label)));
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(text, &width, &height);
+    g_object_unref(text);
+    // Rounded up, so that scaling back to the display never gives less than the text needs.
+    const auto design = [this](int pixels) { return static_cast<int>(std::ceil(pixels / scale_ - 1e-9)); };
+    return {design(width), design(height)};
 }
 
 double DialogScale() {
@@ -181,14 +197,19 @@ GtkWidget* NewPicturePanel(const FixedLayout& layout, std::string_view name, std
     return panel;
 }
 
+GtkWidget* NewBevel() {
+    GtkWidget* bevel = gtk_frame_new(nullptr);
+    gtk_frame_set_shadow_type(GTK_FRAME(bevel), GTK_SHADOW_IN);
+    gtk_style_context_add_class(gtk_widget_get_style_context(bevel), "drellion-bevel");
+    return bevel;
+}
+
 GtkWidget* NewLabel(bool centred) {
     GtkWidget* label = gtk_label_new("");
     gtk_label_set_xalign(GTK_LABEL(label), centred ? 0.5F : 0.0F);
     gtk_label_set_yalign(GTK_LABEL(label), 0.0F);
-    if (centred) {
-        gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
-        gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
-    }
+    if (centred) gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
+    gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
     return label;
 }
 

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "settings/dialog_layout.h"
+
 namespace drellion {
 
 // Places widgets on a GtkFixed at positions given in pixels at 96 dpi.
@@ -16,8 +18,12 @@ public:
 
     // A length in pixels at 96 dpi, scaled to the display.
     int Px(int pixels) const;
-    // Puts `widget` at (x, y) with the size width × height; returns the widget.
-    GtkWidget* Place(GtkWidget* widget, int x, int y, int width, int height) const;
+    // Puts `widget` at its place in the client area; returns the widget.
+    GtkWidget* Place(GtkWidget* widget, const LayoutRect& place) const;
+    // Moves a widget already placed to another place.
+    void Move(GtkWidget* widget, const LayoutRect& place) const;
+    // The size of a label's text in its font, in 96-dpi pixels rounded up.
+    TextSize Measure(GtkWidget* label) const;
 
 private:
     GtkWidget* fixed_;
@@ -41,8 +47,11 @@ GtkWidget* NewDialogWindow(GtkWidget*& fixed, int width, int height, double scal
 GtkWidget* NewPicturePanel(const FixedLayout& layout, std::string_view name, std::string_view type, int width,
                            int height);
 
-// A text label: left-aligned, or centred in its width when `centred` (too long a text is
-// then shortened with an ellipsis instead of spilling out).
+// A sunken frame without a caption.
+GtkWidget* NewBevel();
+
+// A text label, left-aligned or centred in its width; a text longer than the label's place is
+// shortened with an ellipsis instead of spilling out.
 GtkWidget* NewLabel(bool centred);
 
 // Sets the text of a label, button, check box, radio button or frame, or a window's title.

@@ -41,8 +41,10 @@ private:
         SettingId Setting;
     };
 
-    // Builds the controls on `fixed`.
-    void BuildControls(GtkWidget* fixed, double scale);
+    // Builds the controls of the layout table on the client area, and their tab order.
+    void BuildControls();
+    // Sizes a label to its text.
+    void FitLabel(AdjustmentControl label);
     // Connects the controls' signals.
     void ConnectSignals();
     // The widget of a control.
@@ -64,6 +66,7 @@ private:
     double scale_;
     std::string appTitle_;
     GtkWidget* window_ = nullptr;
+    GtkWidget* fixed_ = nullptr;  // the client area
     GtkWidget* noClock_ = nullptr;  // the hidden third radio button: neither format selected
     std::array<GtkWidget*, AdjustmentControlCount> widgets_{};
     std::array<Binding, AdjustmentControlCount> bindings_{};
