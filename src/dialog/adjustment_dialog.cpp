@@ -10,18 +10,6 @@
 #include "settings/web_address.h"
 
 namespace drellion {
-namespace {
-
-// The table row of one setting.
-const SettingDefinition& Definition(SettingId id) {
-    return SettingsTable()[static_cast<std::size_t>(id)];
-}
-
-// What the dialog's controls hold before the stored settings are loaded.
-constexpr SettingValues DesignValues = {35, 100, 1, 0, 1, 1, 0, 1};
-
-}  // namespace
-
 std::string VolumeLabelText(int position) {
     return position >= 99 ? std::string("100%") : std::to_string(position) + "%";
 }
@@ -39,8 +27,10 @@ AdjustmentDialog::AdjustmentDialog(AdjustmentView& view, DialogFiles files, std:
 AdjustmentDialog::~AdjustmentDialog() = default;
 
 void AdjustmentDialog::Adjustment_FormCreate() {
-    values_ = DesignValues;
-    for (const SettingDefinition& setting : SettingsTable()) view_.SetValue(setting.Id, ValueOf(values_, setting.Id));
+    for (const SettingDefinition& setting : SettingsTable()) {
+        ValueOf(values_, setting.Id) = setting.DesignValue;
+        view_.SetValue(setting.Id, setting.DesignValue);
+    }
     view_.SetCaption(AdjustmentControl::Label_Volume, VolumeLabelText(ValueOf(values_, SettingId::Volume)));
     view_.SetCaption(AdjustmentControl::Label_Gamma, GammaLabelText(ValueOf(values_, SettingId::Gamma)));
     for (const AdjustmentControl control : {AdjustmentControl::TrackBar_Volume, AdjustmentControl::RadioButton_12,
@@ -138,7 +128,7 @@ void AdjustmentDialog::ApplyDialogCaptions() {
 }
 
 void AdjustmentDialog::SetControl(SettingId setting, int value) {
-    const SettingDefinition& definition = Definition(setting);
+    const SettingDefinition& definition = DefinitionOf(setting);
     value = definition.Kind == SettingKind::Position ? std::clamp(value, definition.Min, definition.Max)
                                                      : (value != 0 ? 1 : 0);
     int& current = ValueOf(values_, setting);

@@ -18,7 +18,7 @@ constexpr std::array<const char*, AdjustmentControlCount> DialogNames = {
 // Names of the About box's controls, in the order of AboutControl.
 constexpr std::array<const char*, AboutControlCount> AboutNames = {
     "About_Form",   "Label_Name",   "Label_Bout_1",   "Label_Bout_2", "Label_Bout_3",
-    "Label_Bout_4", "Button_Bout_OK", "Image_About", "Image1",
+    "Label_Bout_4", "Button_Bout_OK", "Image_About", "Image1",       "Bevel1",
 };
 
 // Width of the name part of a caption key.
@@ -70,6 +70,13 @@ AdjustmentControl ControlOf(SettingId setting) {
         case SettingId::Clock24: return AdjustmentControl::RadioButton_24;
     }
     return AdjustmentControl::Adjustment_Form;
+}
+
+std::optional<SettingId> SettingShownBy(AdjustmentControl control) {
+    for (const SettingDefinition& setting : SettingsTable()) {
+        if (ControlOf(setting.Id) == control) return setting.Id;
+    }
+    return std::nullopt;
 }
 
 }  // namespace drellion

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,8 +56,9 @@ enum class AboutControl {
     Button_Bout_OK,
     Image_About,
     Image1,
+    Bevel1,  // the sunken frame around the box's contents
 };
-inline constexpr std::size_t AboutControlCount = 9;
+inline constexpr std::size_t AboutControlCount = 10;
 
 // The component name of a dialog control, as text.txt spells it.
 const char* ControlName(AdjustmentControl control);
@@ -73,5 +75,7 @@ std::string CaptionKey(std::string_view componentName);
 
 // The dialog control that shows a stored setting.
 AdjustmentControl ControlOf(SettingId setting);
+// The stored setting a dialog control shows, if it shows one.
+std::optional<SettingId> SettingShownBy(AdjustmentControl control);
 
 }  // namespace drellion

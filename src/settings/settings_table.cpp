@@ -6,17 +6,22 @@
 namespace drellion {
 
 const std::array<SettingDefinition, SettingCount>& SettingsTable() {
+    // Id, control, kind, key in settings.txt, shipped default, built-in default, design value, range.
     static const std::array<SettingDefinition, SettingCount> table = {{
-        {SettingId::Volume, "TrackBar_Volume", SettingKind::Position, "DEFAULT_PARAMS_TrackBar_Volume", 35, 0, 99},
-        {SettingId::Gamma, "TrackBar_Gamma", SettingKind::Position, "DEFAULT_PARAMS_TrackBar_Gamma", 100, 30, 150},
-        {SettingId::Music, "CheckBox_Music", SettingKind::Checked, "DEFAULT_PARAMS_CheckBox_Music", 1, 0, 1},
-        {SettingId::Fps, "CheckBox_FPS", SettingKind::Checked, "DEFAULT_PARAMS_CheckBox_FPS", 0, 0, 1},
-        {SettingId::Mouse, "CheckBox_Mouse", SettingKind::Checked, "DEFAULT_PARAMS_CheckBox_Mouse", 1, 0, 1},
-        {SettingId::ShowTime, "CheckBox_ShowTime", SettingKind::Checked, "DEFAULT_PARAMS_CheckBox_ShowTime", 1, 0, 1},
-        {SettingId::Clock12, "RadioButton_12", SettingKind::Checked, "DEFAULT_PARAMS_RadioButton_12", 1, 0, 1},
-        {SettingId::Clock24, "RadioButton_24", SettingKind::Checked, "DEFAULT_PARAMS_RadioButton_24", 0, 0, 1},
+        {SettingId::Volume, "TrackBar_Volume", SettingKind::Position, "DEFAULT_PARAMS_TrackBar_Volume", 55, 35, 35, 0, 99},
+        {SettingId::Gamma, "TrackBar_Gamma", SettingKind::Position, "DEFAULT_PARAMS_TrackBar_Gamma", 100, 100, 100, 30, 150},
+        {SettingId::Music, "CheckBox_Music", SettingKind::Checked, "DEFAULT_PARAMS_CheckBox_Music", 1, 1, 1, 0, 1},
+        {SettingId::Fps, "CheckBox_FPS", SettingKind::Checked, "DEFAULT_PARAMS_CheckBox_FPS", 0, 0, 0, 0, 1},
+        {SettingId::Mouse, "CheckBox_Mouse", SettingKind::Checked, "DEFAULT_PARAMS_CheckBox_Mouse", 0, 1, 1, 0, 1},
+        {SettingId::ShowTime, "CheckBox_ShowTime", SettingKind::Checked, "DEFAULT_PARAMS_CheckBox_ShowTime", 1, 1, 1, 0, 1},
+        {SettingId::Clock12, "RadioButton_12", SettingKind::Checked, "DEFAULT_PARAMS_RadioButton_12", 1, 1, 0, 0, 1},
+        {SettingId::Clock24, "RadioButton_24", SettingKind::Checked, "DEFAULT_PARAMS_RadioButton_24", 0, 0, 1, 0, 1},
     }};
     return table;
+}
+
+const SettingDefinition& DefinitionOf(SettingId id) {
+    return SettingsTable()[static_cast<std::size_t>(id)];
 }
 
 std::string UserKey(const SettingDefinition& setting) {

@@ -24,7 +24,9 @@ struct SettingDefinition {
     const char* Control;     // the dialog control that shows it
     SettingKind Kind;
     const char* DefaultKey;  // its key in settings.txt
+    int ShippedDefault;      // its value in the settings.txt we ship
     int BuiltInDefault;      // used when settings.txt lacks the key
+    int DesignValue;         // what the dialog's control holds before the stored settings load
     int Min, Max;            // the control's range (0..1 for flags)
 };
 
@@ -32,6 +34,9 @@ inline constexpr int SettingCount = 8;
 
 // The table of the eight settings, in their fixed order.
 const std::array<SettingDefinition, SettingCount>& SettingsTable();
+
+// The table row of one setting.
+const SettingDefinition& DefinitionOf(SettingId id);
 
 // The key in the user file: the control's name padded to 18 characters, then ".Position"
 // for track bars or ".Checked" for check boxes and radio buttons.

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <map>
 
+#include "settings/settings_table.h"
+
 namespace drellion {
 namespace {
 
@@ -20,8 +22,10 @@ std::optional<std::uint64_t> ParseWindowId(std::string text) {
     return value;
 }
 
-// An integer option's value within its range.
-int ParseRanged(const std::string& option, const std::string& text, int low, int high) {
+// An integer option's value within the range of the setting it overrides.
+int ParseRanged(const std::string& option, const std::string& text, SettingId setting) {
+    const int low = DefinitionOf(setting).Min;
+    const int high = DefinitionOf(setting).Max;
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
@@ -74,9 +78,9 @@ std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& 
             hack.Overrides.*(flag->second.first) = flag->second.second;
         } else if ((option == "-volume" || option == "-gamma") && i + 1 < arguments.size()) {
             if (option == "-volume") {
-                hack.Overrides.Volume = ParseRanged("--volume", arguments[++i], 0, 100);
+                hack.Overrides.Volume = ParseRanged("--volume", arguments[++i], SettingId::Volume);
             } else {
-                hack.Overrides.Gamma = ParseRanged("--gamma", arguments[++i], 30, 150);
+                hack.Overrides.Gamma = ParseRanged("--gamma", arguments[++i], SettingId::Gamma);
             }
         } else {
             throw HackArgumentError(MessageId::UnknownOption, {arguments[i]});

@@ -15,7 +15,7 @@ namespace drellion {
 
 // Settings given on the command line; unset ones keep the stored value.
 struct SettingsOverrides {
-    std::optional<int> Volume;      // --volume N (0 … 100)
+    std::optional<int> Volume;      // --volume N (0 … 99)
     std::optional<int> Gamma;       // --gamma N (30 … 150)
     std::optional<bool> Music;      // --music / --no-music
     std::optional<bool> ShowFps;    // --fps / --no-fps

@@ -83,7 +83,14 @@ int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platfor
         files.Keep();  // the password change leaves the text files where they are
         return platform.ChangePassword(line.HostWindow);
     }
-    if (line.SaverMode == ModeSettings) return platform.RunSettingsDialog(*paths, texts);
+    if (line.SaverMode == ModeSettings) {
+        try {
+            return platform.RunSettingsDialog(*paths, texts);
+        } catch (const SaverError& error) {
+            platform.ReportError(error.what());  // the dialog could not open
+            return 1;
+        }
+    }
     ShowLaunch launch;
     launch.Paths = *paths;
     launch.Texts = texts;

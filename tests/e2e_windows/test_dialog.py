@@ -1,5 +1,5 @@
 """The Windows settings dialog under Wine on a virtual display: /c opens it with its title and
-layout, Escape closes it unsaved, OK writes the settings file, labels and group boxes drag it,
+layout (its labels as wide as their texts), Escape closes it unsaved, OK writes the settings file, labels and group boxes drag it,
 and the About box closes with a key and opens again."""
 import os
 import shutil
@@ -29,6 +29,20 @@ POINTS = {
 }
 # The picture panel in the client area: left, top, width, height.
 PICTURE = (265, 10, 262, 134)
+# The Products line's label in the client area (left, top, height), the 256 pixels it had before
+# labels took their texts' widths, and the left edge of the Visit button beside it.
+PRODUCTS_LABEL = (16, 244, 13)
+PRODUCTS_OLD_WIDTH = 256
+VISIT_LEFT = 342
+
+
+def ink_box(shot, left, top, width, height):
+    """(left, right) columns of the dark pixels in a region of a screenshot, relative to it."""
+    box = subprocess.run(["convert", shot, "-crop", f"{width}x{height}+{left}+{top}", "+repage", "-colorspace", "gray",
+                          "-threshold", "50%", "-format", "%@", "info:"], check=True, capture_output=True,
+                         text=True).stdout
+    size, x = box.split("+")[0], int(box.split("+")[1])
+    return x, x + int(size.split("x")[0]) - 1
 
 
 class WineDialogTest(WineTestCase):
@@ -101,6 +115,13 @@ class WineDialogTest(WineTestCase):
         subprocess.run(["convert", shot, "-crop", f"{w}x{h}+{left + CLIENT_OFFSET[0]}+{top + CLIENT_OFFSET[1]}",
                         "+repage", picture], check=True)
         self.assertGreater(picture_stats(picture)[1], 0.05)
+        # Tahoma here is wider than the Products line's 256 pixels: the label takes the width its
+        # text needs, so the line is drawn whole on one line and still stops short of Visit.
+        left, top, height = PRODUCTS_LABEL
+        first, last = ink_box(shot, left + CLIENT_OFFSET[0], top + CLIENT_OFFSET[1], VISIT_LEFT - left, height)
+        self.assertLessEqual(first, 3, "the line starts at the label's left edge")
+        self.assertGreater(last, PRODUCTS_OLD_WIDTH, "the Products line is not cut at its old width")
+        self.assertLess(last, VISIT_LEFT - left)
         self.assertEqual(self.data_files(), ["settings.txt", "text.txt"])
 
         self.key(window, "Escape")

@@ -7,6 +7,7 @@
 
 #include "common/image_writers.h"
 #include "generators.h"
+#include "settings/settings_table.h"
 
 namespace gen {
 namespace {
@@ -41,14 +42,11 @@ void AppendSection(std::vector<std::string>& lines, const std::string& section, 
 }  // namespace
 
 void GenerateTextFiles(const std::filesystem::path& resources, const std::string& homeUrl) {
-    const KeyValues defaults = {
-        {"DEFAULT_PARAMS_TrackBar_Volume", "55"},  {"DEFAULT_PARAMS_TrackBar_Gamma", "100"},
-        {"DEFAULT_PARAMS_CheckBox_Music", "1"},    {"DEFAULT_PARAMS_CheckBox_FPS", "0"},
-        {"DEFAULT_PARAMS_CheckBox_Mouse", "0"},    {"DEFAULT_PARAMS_CheckBox_ShowTime", "1"},
-        {"DEFAULT_PARAMS_RadioButton_12", "1"},    {"DEFAULT_PARAMS_RadioButton_24", "0"},
-    };
-    std::vector<std::string> settings = {"[Settings_DEFAULT_PARAMS_URL_Section]"};
-    for (const auto& [key, value] : defaults) settings.push_back(PadTo(key, 35) + "=  " + value);
+    // The shipped default of every setting, in the settings table's order.
+    std::vector<std::string> settings = {std::string("[") + drellion::DefaultsSection + "]"};
+    for (const drellion::SettingDefinition& setting : drellion::SettingsTable()) {
+        settings.push_back(PadTo(setting.DefaultKey, 35) + "=  " + std::to_string(setting.ShippedDefault));
+    }
     settings.push_back("");
     settings.push_back(";URL's");
     settings.push_back("main_web_site_url = " + homeUrl);

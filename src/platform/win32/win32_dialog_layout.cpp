@@ -1,14 +1,18 @@
 // The look and placement shared by the Win32 settings dialog and About box.
 #include "platform/win32/win32_dialog_layout.h"
+#undef FindResource  // the core's FindResource(name, type), not the Win32 macro
 
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "images/dib_decode.h"
 #include "images/jpeg_decode.h"
+#include "resources/find_resource.h"
 #include "platform/win32/win32_text.h"
 
 namespace drellion {
@@ -29,18 +33,6 @@ template <typename Proc>
 Proc User32Proc(const char* name) {
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     return user32 ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(user32, name))) : nullptr;
-}
-
-// The bytes of the embedded resource `name` of `type`, or an empty span.
-std::span<const std::uint8_t> ResourceBytes(const char* name, const char* type) {
-    HMODULE module = GetModuleHandleW(nullptr);
-    const char* resourceType = std::string_view(type) == "BITMAP" ? MAKEINTRESOURCEA(2) : type;  // RT_BITMAP
-    HRSRC found = FindResourceA(module, name, resourceType);
-    if (!found) return {};
-    HGLOBAL loaded = LoadResource(module, found);
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data) return {};
-    return {static_cast<const std::uint8_t*>(data), SizeofResource(module, found)};
 }
 
 // The picture as a top-down 24-bit DIB section, or null.
@@ -70,15 +62,13 @@ HBITMAP BitmapOf(const RgbPicture& picture) {
     return bitmap;
 }
 
-// The embedded picture `name` as a DIB section, or null with a note for the debugger.
-HBITMAP LoadPicture(const char* name, const char* type) {
+// The embedded picture `name` as a DIB section, or null told to `report`.
+HBITMAP LoadPicture(const char* name, const char* type, const std::function<void(const std::string&)>& report) {
     try {
-        const auto bytes = ResourceBytes(name, type);
-        if (bytes.empty()) throw std::runtime_error("not embedded");
+        const auto bytes = FindResource(name, type);
         return BitmapOf(std::string_view(type) == "JPEG" ? DecodeJpeg(bytes) : DecodeDib(bytes));
-    } catch (const std::exception& error) {
-        const std::string note = std::string("drellion: picture ") + name + ": " + error.what() + "\n";
-        OutputDebugStringA(note.c_str());
+    } catch (const SaverError& error) {
+        if (report) report(MessageText(MessageId::PictureUnreadable, {name, error.what()}));
         return nullptr;
     }
 }
@@ -136,7 +126,7 @@ void RegisterPictureClass() {
         windowClass.lpszClassName = PictureClassName;
         return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
     }();
-    if (!registered) throw std::runtime_error("cannot register the picture panel's window class");
+    if (!registered) throw SaverError(MessageId::PictureClassNotRegistered);
 }
 
 }  // namespace
@@ -188,27 +178,42 @@ void MonitorAreas(HWND window, RECT& whole, RECT& work) {
     }
 }
 
-void PlaceControls(std::span<const ControlPlace> places, const DialogScale& scale, HFONT font) {
-    for (const ControlPlace& place : places) {
-        if (!place.Window) continue;
-        MoveWindow(place.Window, scale.Px(place.X), scale.Px(place.Y), scale.Px(place.Width), scale.Px(place.Height),
-                   TRUE);
-        SendMessageW(place.Window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    }
+void PlaceControl(HWND control, const LayoutRect& place, const DialogScale& scale, HFONT font) {
+    if (!control) return;
+    MoveWindow(control, scale.Px(place.X), scale.Px(place.Y), scale.Px(place.Width), scale.Px(place.Height), TRUE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+TextSize MeasureText(HWND control, HFONT font, const DialogScale& scale) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    HDC dc = GetDC(control);
+    if (!dc) return {};
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    const int dpi = static_cast<int>(scale.Dpi());
+    // An empty text still takes a line's height.
+    return {DesignPixels(size.cx, dpi), DesignPixels(std::max<int>(size.cy, metrics.tmHeight), dpi)};
 }
 
 HWND CreateControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id) {
     HWND control = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
                                    nullptr);
-    if (!control) throw std::runtime_error("cannot create a control of the settings dialog");
+    if (!control) throw SaverError(MessageId::DialogControlNotMade);
     return control;
 }
 
-HWND CreatePicturePanel(HWND parent, const char* name, const char* type, int id) {
+HWND CreatePicturePanel(HWND parent, const char* name, const char* type, int id,
+                        const std::function<void(const std::string&)>& report) {
     RegisterPictureClass();
     HWND panel = CreateControl(parent, PictureClassName, 0, WS_EX_CLIENTEDGE, id);
-    if (HBITMAP bitmap = LoadPicture(name, type)) SetWindowLongPtrW(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(bitmap));
+    if (HBITMAP bitmap = LoadPicture(name, type, report)) SetWindowLongPtrW(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(bitmap));
     return panel;
 }
 

@@ -5,16 +5,11 @@
 #include <windows.h>
 
 #include <functional>
-#include <span>
 #include <string>
 
-namespace drellion {
+#include "settings/dialog_layout.h"
 
-// A control's place in its window's client area, in pixels at 96 dpi.
-struct ControlPlace {
-    HWND Window;
-    int X, Y, Width, Height;
-};
+namespace drellion {
 
 // Converts the dialogs' 96-dpi pixels to the pixels of a monitor.
 class DialogScale {
@@ -48,17 +43,21 @@ POINT CentreOn(const RECT& area, SIZE size, const RECT& bounds);
 // `window`, or of the primary monitor.
 void MonitorAreas(HWND window, RECT& whole, RECT& work);
 
-// Moves every control to its place at `scale` and gives it `font`.
-void PlaceControls(std::span<const ControlPlace> places, const DialogScale& scale, HFONT font);
+// Moves a control to its place in the client area (96-dpi pixels) at `scale` and gives it `font`.
+void PlaceControl(HWND control, const LayoutRect& place, const DialogScale& scale, HFONT font);
+
+// The size of a control's text in `font`, in 96-dpi pixels rounded up.
+TextSize MeasureText(HWND control, HFONT font, const DialogScale& scale);
 
 // A child control of `className` with `style` (WS_CHILD and WS_VISIBLE are added) and
-// command identifier `id`. Throws std::runtime_error when the system refuses it.
+// command identifier `id`. Throws SaverError when the system refuses it.
 HWND CreateControl(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id);
 
 // A panel with a lowered two-pixel bevel showing the embedded picture `name` stretched to
 // fill it; `type` is "BITMAP" (a packed DIB) or "JPEG". A mouse button pressed on it drags
 // its top-level window. A picture that cannot be read leaves the panel empty.
-HWND CreatePicturePanel(HWND parent, const char* name, const char* type, int id);
+HWND CreatePicturePanel(HWND parent, const char* name, const char* type, int id,
+                        const std::function<void(const std::string&)>& report);
 
 // Moves top-level `window` with the mouse as its caption would, from a button press on it.
 void DragWindow(HWND window);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/win32/win32_dialogs.h"
+#include "platform/win32/win32_settings_dialog.h"
 #include "platform/win32/win32_show.h"
 #include "platform/win32/win32_text.h"
 #include "settings/settings_table.h"
@@ -45,7 +45,7 @@ std::filesystem::path Win32SaverPlatform::LegacyDataDir() {
 }
 
 int Win32SaverPlatform::RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) {
-    return RunWin32SettingsDialog(paths, texts);
+    return RunWin32SettingsDialog(paths, texts, *this);
 }
 
 std::unique_ptr<PreviewPlatform> Win32SaverPlatform::OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) {
@@ -75,8 +75,10 @@ void Win32SaverPlatform::ReportError(const std::string& message) {
     MessageBoxW(nullptr, WideFromUtf8(message).c_str(), WideFromUtf8(ErrorCaption).c_str(), MB_OK | MB_ICONERROR);
 }
 
-void Win32SaverPlatform::ReportQuietly(const std::string&) {
-    // The preview runs inside the display settings, with nobody to read an error box.
+void Win32SaverPlatform::ReportQuietly(const std::string& message) {
+    // The preview runs inside the display settings, with nobody to read an error box: the
+    // note goes to a debugger, if one listens.
+    OutputDebugStringW(WideFromUtf8("drellion: " + message + "\n").c_str());
 }
 
 }  // namespace drellion

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/x11/x11_dialog_modes.h"
 #include "platform/x11/x11_preview.h"
+#include "platform/x11/x11_settings_dialog.h"
 
 namespace drellion {
 
@@ -21,7 +21,7 @@ std::filesystem::path X11SaverPlatform::DataDir() {
 }
 
 int X11SaverPlatform::RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) {
-    return RunGtkSettingsDialog(paths, texts);
+    return RunGtkSettingsDialog(paths, texts, *this);
 }
 
 std::unique_ptr<PreviewPlatform> X11SaverPlatform::OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) {

@@ -1,5 +1,5 @@
 // The XScreenSaver settings file asks for nothing the hack's command line does not understand,
-// and covers every setting the hack can override.
+// covers every setting the hack can override, and its sliders span the settings' ranges.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_table.h"
 #include "shell/hack_arguments.h"
 
 namespace drellion {
@@ -86,6 +87,30 @@ TEST(XScreenSaverSettings, EveryControlWritesOptionsTheHackParses) {
     EXPECT_EQ(seen.MouseExit, std::optional<bool>(true));
     EXPECT_EQ(seen.Clock, std::optional<bool>(false));
     EXPECT_EQ(seen.Clock24h, std::optional<bool>(true));
+}
+
+TEST(XScreenSaverSettings, SlidersSpanTheSettingsRangesAndStartAtTheShippedDefaults) {
+    const std::string text = ConfigText();
+    const std::regex numberPattern(R"(<number\b[^>]*>)");
+    int sliders = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), numberPattern); it != std::sregex_iterator(); ++it) {
+        const std::string element = it->str();
+        std::string arg = Attribute(element, "arg");
+        arg.replace(arg.find('%'), 1, Attribute(element, "low"));
+        std::vector<std::string> arguments = {"--root"};
+        for (const std::string& word : Words(arg)) arguments.push_back(word);
+        const auto parsed = ParseHackArguments(arguments, nullptr);
+        ASSERT_TRUE(parsed) << element;
+        // The setting the slider overrides.
+        const SettingId setting = parsed->Overrides.Volume ? SettingId::Volume : SettingId::Gamma;
+        ASSERT_TRUE(parsed->Overrides.Volume || parsed->Overrides.Gamma) << element;
+        const SettingDefinition& definition = DefinitionOf(setting);
+        EXPECT_EQ(Attribute(element, "low"), std::to_string(definition.Min)) << definition.Control;
+        EXPECT_EQ(Attribute(element, "high"), std::to_string(definition.Max)) << definition.Control;
+        EXPECT_EQ(Attribute(element, "default"), std::to_string(definition.ShippedDefault)) << definition.Control;
+        ++sliders;
+    }
+    EXPECT_EQ(sliders, 2) << "volume and gamma";
 }
 
 }  // namespace

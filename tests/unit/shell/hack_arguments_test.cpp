@@ -35,10 +35,31 @@ TEST(HackArguments, RootAndWindowIdForms) {
 TEST(HackArguments, BadFormsAreClearErrors) {
     const std::vector<std::vector<std::string>> bad = {
         {"--window-id"}, {"--window-id", "0"}, {"--window-id", "zz"}, {"--root", "--bogus"},
-        {"--root", "--volume"}, {"--root", "--volume", "101"}, {"--root", "--gamma", "29"}, {"--root", "--gamma", "1e2"},
+        {"--root", "--volume"}, {"--root", "--volume", "100"}, {"--root", "--gamma", "29"}, {"--root", "--gamma", "1e2"},
     };
     for (const auto& arguments : bad) EXPECT_THROW(ParseHackArguments(arguments, nullptr), HackArgumentError) << arguments.back();
     EXPECT_THROW(ParseHackArguments({"--root"}, "0xnope"), HackArgumentError);
+}
+
+TEST(HackArguments, NumbersTakeTheRangesOfTheDialogsTrackBars) {
+    struct Case {
+        const char* Option;
+        std::optional<int> SettingsOverrides::*Field;
+        int Low, High;
+    };
+    // The dialog's volume track bar runs from 0 to 99 (its label reads 100% at 99).
+    for (const Case& c : {Case{"--volume", &SettingsOverrides::Volume, 0, 99},
+                          Case{"--gamma", &SettingsOverrides::Gamma, 30, 150}}) {
+        for (const int inside : {c.Low, c.High}) {
+            const auto hack = ParseHackArguments({"--root", c.Option, std::to_string(inside)}, nullptr);
+            ASSERT_TRUE(hack) << c.Option;
+            EXPECT_EQ(hack->Overrides.*c.Field, inside) << c.Option;
+        }
+        for (const int outside : {c.Low - 1, c.High + 1}) {
+            EXPECT_THROW(ParseHackArguments({"--root", c.Option, std::to_string(outside)}, nullptr), HackArgumentError)
+                << c.Option << " " << outside;
+        }
+    }
 }
 
 TEST(HackArguments, OverridesReplaceTheStoredSettings) {

@@ -1,11 +1,14 @@
-// The settings dialog as a Win32 window of common controls.
+// The settings dialog as a Win32 window of common controls, and the settings-dialog mode that
+// runs it.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
+#include "files/saver_paths.h"
 #include "platform/platform.h"
 
 namespace drellion {
@@ -14,8 +17,9 @@ namespace drellion {
 class Win32AdjustmentView final : public AdjustmentView {
 public:
     // Builds the dialog (hidden), sized for its monitor and centred on it; `appTitle` titles
-    // its error boxes. Throws std::runtime_error when the window cannot be made.
-    explicit Win32AdjustmentView(std::string appTitle);
+    // its error boxes; notes about pictures go to `report`. Throws SaverError when the window
+    // cannot be made.
+    Win32AdjustmentView(std::string appTitle, std::function<void(const std::string&)> report);
     ~Win32AdjustmentView() override;
     Win32AdjustmentView(const Win32AdjustmentView&) = delete;
     Win32AdjustmentView& operator=(const Win32AdjustmentView&) = delete;
@@ -38,10 +42,12 @@ public:
     bool IsClosed() const { return closed_; }
 
 private:
-    // Creates the controls in tab order.
+    // Creates the controls of the layout table, those with a tab stop in their tab order.
     void BuildControls();
     // Places the controls, sets the fonts and sizes the window for the monitor's `dpi`.
     void Layout(UINT dpi);
+    // Sizes a label to its text in the dialog's font.
+    void FitLabel(AdjustmentControl label);
     // The window of a control.
     HWND Control(AdjustmentControl control) const { return controls_[static_cast<std::size_t>(control)]; }
     // The control with command identifier `id`, or Adjustment_Form for none.
@@ -60,6 +66,7 @@ private:
                                         DWORD_PTR self);
 
     std::string appTitle_;
+    std::function<void(const std::string&)> report_;  // notes about pictures that cannot be read
     HWND window_ = nullptr;
     std::array<HWND, AdjustmentControlCount> controls_{};
     HFONT font_ = nullptr;
@@ -67,5 +74,9 @@ private:
     AdjustmentDialog* presenter_ = nullptr;
     bool closed_ = false;
 };
+
+// Runs the settings dialog (with its About box) until it closes; returns the exit code.
+// Notes go to `platform`. Throws SaverError when the dialog cannot open.
+int RunWin32SettingsDialog(const SaverPaths& paths, const TextValues& texts, SaverPlatform& platform);
 
 }  // namespace drellion

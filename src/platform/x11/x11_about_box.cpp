@@ -1,55 +1,54 @@
 // The About box's window: two framed logos, centred credit lines and an OK button.
-#include "platform/x11/gtk_about_view.h"
+#include "platform/x11/x11_about_box.h"
 
-#include "platform/x11/gtk_dialog_layout.h"
 #include "dialog/about_box.h"
+#include "platform/x11/x11_dialog_layout.h"
+#include "settings/dialog_layout.h"
 
 namespace drellion {
-namespace {
 
-// Client size of the box in 96-dpi pixels.
-constexpr int ClientWidth = 449;
-constexpr int ClientHeight = 202;
-
-}  // namespace
-
-GtkAboutView::GtkAboutView(GtkWindow* owner, double scale) {
-    using enum AboutControl;
-    GtkWidget* fixed = nullptr;
-    window_ = NewDialogWindow(fixed, ClientWidth, ClientHeight, scale);
-    const FixedLayout layout(fixed, scale);
+GtkAboutView::GtkAboutView(GtkWindow* owner, double scale, std::function<void(const std::string&)> report)
+    : scale_(scale), report_(std::move(report)) {
+    const AboutRow& form = RowOf(AboutControl::About_Form);
+    window_ = NewDialogWindow(fixed_, form.Place.Width, form.Place.Height, scale);
     GtkWindow* window = GTK_WINDOW(window_);
     gtk_window_set_transient_for(window, owner);
     gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
     gtk_window_set_deletable(window, FALSE);
     gtk_window_set_skip_taskbar_hint(window, TRUE);
-    widgets_[static_cast<std::size_t>(About_Form)] = window_;
-
-    GtkWidget* bevel = gtk_frame_new(nullptr);
-    gtk_frame_set_shadow_type(GTK_FRAME(bevel), GTK_SHADOW_IN);
-    gtk_style_context_add_class(gtk_widget_get_style_context(bevel), "drellion-bevel");
-    layout.Place(bevel, 8, 8, 433, 189);
-
-    struct LabelPlace {
-        AboutControl Control;
-        int X, Y, Width;
-    };
-    for (const LabelPlace& place : {LabelPlace{Label_Name, 103, 16, 243}, LabelPlace{Label_Bout_1, 104, 48, 243},
-                                    LabelPlace{Label_Bout_2, 103, 68, 243}, LabelPlace{Label_Bout_3, 105, 88, 241},
-                                    LabelPlace{Label_Bout_4, 103, 124, 242}}) {
-        widgets_[static_cast<std::size_t>(place.Control)] = layout.Place(NewLabel(true), place.X, place.Y, place.Width, 13);
-    }
-    GtkWidget* ok = layout.Place(gtk_button_new_with_label(""), 192, 164, 75, 25);
-    widgets_[static_cast<std::size_t>(Button_Bout_OK)] = ok;
-    widgets_[static_cast<std::size_t>(Image_About)] =
-        layout.Place(NewPicturePanel(layout, "LOGO_ABOUT", "BITMAP", 77, 77), 352, 36, 77, 77);
-    widgets_[static_cast<std::size_t>(Image1)] =
-        layout.Place(NewPicturePanel(layout, "ABOUT_LOGO", "JPEG", 77, 77), 20, 36, 77, 77);
+    widgets_[static_cast<std::size_t>(AboutControl::About_Form)] = window_;
+    BuildControls();
 
     g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(window_, "button-press-event", G_CALLBACK(OnButtonPress), this);
     g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
-    g_signal_connect(ok, "clicked", G_CALLBACK(OnOkClicked), this);
+    g_signal_connect(widgets_[static_cast<std::size_t>(AboutControl::Button_Bout_OK)], "clicked",
+                     G_CALLBACK(OnOkClicked), this);
+}
+
+void GtkAboutView::BuildControls() {
+    const FixedLayout layout(fixed_, scale_);
+    // In the table's order the bevel comes first, beneath everything it surrounds.
+    for (const AboutRow& row : AboutLayout()) {
+        GtkWidget* widget = nullptr;
+        switch (row.Kind) {
+            case ControlKind::Form: continue;
+            case ControlKind::Picture:
+                widget = row.Id == AboutControl::Image1
+                             ? NewPicturePanel(layout, "ABOUT_LOGO", "JPEG", row.Place.Width, row.Place.Height, report_)
+                             : NewPicturePanel(layout, "LOGO_ABOUT", "BITMAP", row.Place.Width, row.Place.Height, report_);
+                break;
+            case ControlKind::Bevel: widget = NewBevel(); break;
+            case ControlKind::Label:
+            case ControlKind::CentredLabel: widget = NewLabel(row.Kind == ControlKind::CentredLabel); break;
+            case ControlKind::Button: widget = gtk_button_new_with_label(""); break;
+            case ControlKind::GroupBox:
+            case ControlKind::TrackBar:
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton: continue;  // the box has none
+        }
+        widgets_[static_cast<std::size_t>(row.Id)] = layout.Place(widget, FormPlace(row.Id));
+    }
 }
 
 GtkAboutView::~GtkAboutView() {
@@ -61,7 +60,14 @@ void GtkAboutView::Connect(AboutBox& presenter) {
 }
 
 void GtkAboutView::SetCaption(AboutControl control, const std::string& text) {
-    if (GtkWidget* widget = widgets_[static_cast<std::size_t>(control)]) SetWidgetCaption(widget, text.c_str());
+    GtkWidget* widget = widgets_[static_cast<std::size_t>(control)];
+    if (!widget) return;
+    SetWidgetCaption(widget, text.c_str());
+    if (IsLabel(RowOf(control).Kind)) {
+        // A label takes the width its text needs, about its centre.
+        const FixedLayout layout(fixed_, scale_);
+        layout.Move(widget, FittedLabelPlace(control, layout.Measure(widget)));
+    }
 }
 
 void GtkAboutView::ShowBox() {

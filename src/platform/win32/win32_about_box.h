@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -13,8 +15,8 @@ namespace drellion {
 class Win32AboutView final : public AboutView {
 public:
     // Builds the box (hidden) for `owner`, laid out for a monitor of `dpi`. Throws
-    // std::runtime_error when the window cannot be made.
-    Win32AboutView(HWND owner, UINT dpi);
+    // SaverError when the window cannot be made; notes about pictures go to `report`.
+    Win32AboutView(HWND owner, UINT dpi, std::function<void(const std::string&)> report);
     ~Win32AboutView() override;
     Win32AboutView(const Win32AboutView&) = delete;
     Win32AboutView& operator=(const Win32AboutView&) = delete;
@@ -25,10 +27,12 @@ public:
     void CloseBox() override;
 
 private:
-    // Creates the frame, the labels, the pictures and the OK button.
+    // Creates the controls of the layout table: the frame, the labels, the pictures and the OK button.
     void BuildControls();
     // Places the controls, sets the fonts and sizes the window for the monitor's `dpi`.
     void Layout(UINT dpi);
+    // Sizes a label to its text in the labels' font.
+    void FitLabel(AboutControl label);
     // The window of a control.
     HWND Control(AboutControl control) const { return controls_[static_cast<std::size_t>(control)]; }
     // The box's own messages.
@@ -41,8 +45,9 @@ private:
                                        DWORD_PTR self);
 
     HWND owner_;
+    std::function<void(const std::string&)> report_;  // notes about pictures that cannot be read
     HWND window_ = nullptr;
-    HWND bevel_ = nullptr;
+    UINT dpi_ = 96;
     std::array<HWND, AboutControlCount> controls_{};
     HFONT labelFont_ = nullptr;
     HFONT buttonFont_ = nullptr;

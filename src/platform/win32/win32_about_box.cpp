@@ -1,5 +1,5 @@
 // The About box's window: two framed logos, centred credit lines and an OK button.
-#include "platform/win32/win32_about_view.h"
+#include "platform/win32/win32_about_box.h"
 
 #include <commctrl.h>
 
@@ -7,6 +7,7 @@
 
 #include "platform/win32/win32_dialog_layout.h"
 #include "dialog/about_box.h"
+#include "settings/dialog_layout.h"
 
 namespace drellion {
 namespace {
@@ -18,27 +19,8 @@ constexpr const wchar_t* BoxClassName = L"Drellion_About_Form";
 // Fixed single border and a caption without any buttons.
 constexpr DWORD BoxStyle = WS_POPUP | WS_CAPTION;
 constexpr DWORD BoxExStyle = WS_EX_CONTROLPARENT;
-// Client size of the box at 96 dpi.
-constexpr int ClientWidth = 449;
-constexpr int ClientHeight = 202;
 // Command identifier of the OK button.
 constexpr int OkId = 1;
-// The frame around the box's contents, at 96 dpi.
-constexpr ControlPlace BevelPlace = {nullptr, 8, 8, 433, 189};
-
-// One control's place at 96 dpi.
-struct AboutPlace {
-    AboutControl Control;
-    int X, Y, Width, Height;
-};
-
-// The places of the labels, the button and the two pictures.
-constexpr AboutPlace Places[] = {
-    {Label_Name, 103, 16, 243, 13},   {Label_Bout_1, 104, 48, 243, 13}, {Label_Bout_2, 103, 68, 243, 13},
-    {Label_Bout_3, 105, 88, 241, 13}, {Label_Bout_4, 103, 124, 242, 13}, {Button_Bout_OK, 192, 164, 75, 25},
-    {Image_About, 352, 36, 77, 77},   {Image1, 20, 36, 77, 77},
-};
-
 // Registers the box's window class once.
 void RegisterBoxClass(WNDPROC procedure) {
     static const bool registered = [procedure] {
@@ -51,16 +33,17 @@ void RegisterBoxClass(WNDPROC procedure) {
         windowClass.lpszClassName = BoxClassName;
         return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
     }();
-    if (!registered) throw std::runtime_error("cannot register the About box's window class");
+    if (!registered) throw SaverError(MessageId::AboutClassNotRegistered);
 }
 
 }  // namespace
 
-Win32AboutView::Win32AboutView(HWND owner, UINT dpi) : owner_(owner) {
+Win32AboutView::Win32AboutView(HWND owner, UINT dpi, std::function<void(const std::string&)> report)
+    : owner_(owner), report_(std::move(report)) {
     RegisterBoxClass(BoxProc);
     CreateWindowExW(BoxExStyle, BoxClassName, L"", BoxStyle, 0, 0, 0, 0, owner, nullptr, GetModuleHandleW(nullptr),
                     this);
-    if (!window_) throw std::runtime_error("cannot create the About box's window");
+    if (!window_) throw SaverError(MessageId::AboutWindowNotMade);
     controls_[static_cast<std::size_t>(About_Form)] = window_;
     BuildControls();
     Layout(dpi);
@@ -74,45 +57,67 @@ Win32AboutView::~Win32AboutView() {
 }
 
 void Win32AboutView::BuildControls() {
-    bevel_ = CreateControl(window_, WC_STATICW, SS_ETCHEDFRAME | WS_CLIPSIBLINGS, 0, -1);
-    for (const AboutControl label : {Label_Name, Label_Bout_1, Label_Bout_2, Label_Bout_3, Label_Bout_4}) {
-        controls_[static_cast<std::size_t>(label)] =
-            CreateControl(window_, WC_STATICW, SS_CENTER | SS_NOPREFIX | SS_ENDELLIPSIS, 0, -1);
+    for (const AboutRow& row : AboutLayout()) {
+        HWND control = nullptr;
+        switch (row.Kind) {
+            case ControlKind::Form: continue;
+            case ControlKind::Bevel:
+                control = CreateControl(window_, WC_STATICW, SS_ETCHEDFRAME | WS_CLIPSIBLINGS, 0, -1);
+                break;
+            case ControlKind::Label:
+            case ControlKind::CentredLabel:
+                control = CreateControl(window_, WC_STATICW,
+                                        (row.Kind == ControlKind::Label ? SS_LEFT : SS_CENTER) | SS_NOPREFIX |
+                                            SS_ENDELLIPSIS,
+                                        0, -1);
+                break;
+            case ControlKind::Button:
+                control = CreateControl(window_, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, OkId);
+                SetWindowSubclass(control, ButtonProc, 1, reinterpret_cast<DWORD_PTR>(this));
+                break;
+            case ControlKind::Picture:
+                control = row.Id == Image1 ? CreatePicturePanel(window_, "ABOUT_LOGO", "JPEG", -1, report_)
+                                           : CreatePicturePanel(window_, "LOGO_ABOUT", "BITMAP", -1, report_);
+                break;
+            case ControlKind::GroupBox:
+            case ControlKind::TrackBar:
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton: continue;  // the box has none
+        }
+        controls_[static_cast<std::size_t>(row.Id)] = control;
     }
-    HWND ok = CreateControl(window_, WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, OkId);
-    controls_[static_cast<std::size_t>(Button_Bout_OK)] = ok;
-    SetWindowSubclass(ok, ButtonProc, 1, reinterpret_cast<DWORD_PTR>(this));
-    controls_[static_cast<std::size_t>(Image_About)] = CreatePicturePanel(window_, "LOGO_ABOUT", "BITMAP", -1);
-    controls_[static_cast<std::size_t>(Image1)] = CreatePicturePanel(window_, "ABOUT_LOGO", "JPEG", -1);
     // The frame lies beneath everything it surrounds.
-    SetWindowPos(bevel_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(Control(Bevel1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Win32AboutView::Layout(UINT dpi) {
+    dpi_ = dpi;
     const DialogScale scale(dpi);
     HFONT labelFont = CreateDialogFont(L"Tahoma", dpi);
     HFONT buttonFont = CreateDialogFont(L"MS Sans Serif", dpi);
-    ControlPlace labels[std::size(Places)];
-    std::size_t count = 0;
-    for (const AboutPlace& place : Places) {
-        if (place.Control == Button_Bout_OK) continue;
-        labels[count++] = {Control(place.Control), place.X, place.Y, place.Width, place.Height};
-    }
-    labels[count++] = {bevel_, BevelPlace.X, BevelPlace.Y, BevelPlace.Width, BevelPlace.Height};
-    PlaceControls(std::span(labels, count), scale, labelFont);
-    for (const AboutPlace& place : Places) {
-        if (place.Control != Button_Bout_OK) continue;
-        const ControlPlace button = {Control(place.Control), place.X, place.Y, place.Width, place.Height};
-        PlaceControls(std::span(&button, 1), scale, buttonFont);
+    for (const AboutRow& row : AboutLayout()) {
+        if (row.Kind == ControlKind::Form) continue;
+        PlaceControl(Control(row.Id), FormPlace(row.Id), scale, row.Kind == ControlKind::Button ? buttonFont : labelFont);
     }
     if (labelFont_) DeleteObject(labelFont_);
     if (buttonFont_) DeleteObject(buttonFont_);
     labelFont_ = labelFont;
     buttonFont_ = buttonFont;
+    // Labels take the width their texts need in this font.
+    for (const AboutRow& row : AboutLayout()) {
+        if (IsLabel(row.Kind)) FitLabel(row.Id);
+    }
     const SIZE frame = FrameSize(BoxStyle, BoxExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, scale.Px(ClientWidth) + frame.cx, scale.Px(ClientHeight) + frame.cy,
+    SetWindowPos(window_, nullptr, 0, 0, scale.Px(AboutClientWidth) + frame.cx, scale.Px(AboutClientHeight) + frame.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Win32AboutView::FitLabel(AboutControl label) {
+    HWND control = Control(label);
+    if (!control || !labelFont_) return;
+    const DialogScale scale(dpi_);
+    PlaceControl(control, FittedLabelPlace(label, MeasureText(control, labelFont_, scale)), scale, labelFont_);
 }
 
 void Win32AboutView::Connect(AboutBox& presenter) {
@@ -121,8 +126,10 @@ void Win32AboutView::Connect(AboutBox& presenter) {
 
 void Win32AboutView::SetCaption(AboutControl control, const std::string& text) {
     HWND window = Control(control);
-    if (!window || control == Image_About || control == Image1) return;
-    SetControlText(window, text, control == Button_Bout_OK);
+    const ControlKind kind = RowOf(control).Kind;
+    if (!window || kind == ControlKind::Picture || kind == ControlKind::Bevel) return;
+    SetControlText(window, text, kind == ControlKind::Button);
+    if (IsLabel(kind)) FitLabel(control);
 }
 
 void Win32AboutView::ShowBox() {
@@ -172,7 +179,6 @@ LRESULT CALLBACK Win32AboutView::BoxProc(HWND window, UINT message, WPARAM wPara
     if (message == WM_NCCREATE) view->window_ = window;
     if (message == WM_NCDESTROY) {
         view->window_ = nullptr;
-        view->bevel_ = nullptr;
         view->controls_.fill(nullptr);
         return DefWindowProcW(window, message, wParam, lParam);
     }

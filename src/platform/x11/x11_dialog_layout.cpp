@@ -1,9 +1,7 @@
 // The look and placement shared by the settings dialog and the About box.
-#include "platform/x11/gtk_dialog_layout.h"
+#include "platform/x11/x11_dialog_layout.h"
 
 #include <cmath>
-#include <cstdio>
-#include <exception>
 #include <string>
 
 #include "images/dib_decode.h"
@@ -110,13 +108,14 @@ GdkPixbuf* PixbufOf(const RgbPicture& picture) {
     return pixbuf;
 }
 
-// The embedded picture `name` decoded, or an empty picture with a note on stderr.
-RgbPicture LoadPicture(std::string_view name, std::string_view type) {
+// The embedded picture `name` decoded, or an empty picture told to `report`.
+RgbPicture LoadPicture(std::string_view name, std::string_view type,
+                       const std::function<void(const std::string&)>& report) {
     try {
         const auto bytes = FindResource(name, type);
         return type == "JPEG" ? DecodeJpeg(bytes) : DecodeDib(bytes);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "drellion: picture %.*s: %s\n", static_cast<int>(name.size()), name.data(), error.what());
+    } catch (const SaverError& error) {
+        if (report) report(MessageText(MessageId::PictureUnreadable, {name, error.what()}));
         return {};
     }
 }
@@ -127,10 +126,26 @@ int FixedLayout::Px(int pixels) const {
     return static_cast<int>(std::lround(pixels * scale_));
 }
 
-GtkWidget* FixedLayout::Place(GtkWidget* widget, int x, int y, int width, int height) const {
-    gtk_widget_set_size_request(widget, Px(width), Px(height));
-    gtk_fixed_put(GTK_FIXED(fixed_), widget, Px(x), Px(y));
+GtkWidget* FixedLayout::Place(GtkWidget* widget, const LayoutRect& place) const {
+    gtk_widget_set_size_request(widget, Px(place.Width), Px(place.Height));
+    gtk_fixed_put(GTK_FIXED(fixed_), widget, Px(place.X), Px(place.Y));
     return widget;
+}
+
+void FixedLayout::Move(GtkWidget* widget, const LayoutRect& place) const {
+    gtk_widget_set_size_request(widget, Px(place.Width), Px(place.Height));
+    gtk_fixed_move(GTK_FIXED(fixed_), widget, Px(place.X), Px(place.Y));
+}
+
+TextSize FixedLayout::Measure(GtkWidget* label) const {
+    PangoLayout* text = gtk_widget_create_pango_layout(label, gtk_label_get_text(GTK_LABEL(label)));
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(text, &width, &height);
+    g_object_unref(text);
+    // Rounded up, so that scaling back to the display never gives less than the text needs.
+    const auto design = [this](int pixels) { return static_cast<int>(std::ceil(pixels / scale_ - 1e-9)); };
+    return {design(width), design(height)};
 }
 
 double DialogScale() {
@@ -161,11 +176,11 @@ GtkWidget* NewDialogWindow(GtkWidget*& fixed, int width, int height, double scal
 }
 
 GtkWidget* NewPicturePanel(const FixedLayout& layout, std::string_view name, std::string_view type, int width,
-                           int height) {
+                           int height, const std::function<void(const std::string&)>& report) {
     GtkWidget* panel = gtk_frame_new(nullptr);
     gtk_frame_set_shadow_type(GTK_FRAME(panel), GTK_SHADOW_IN);
     gtk_style_context_add_class(gtk_widget_get_style_context(panel), "drellion-lowered");
-    const RgbPicture picture = LoadPicture(name, type);
+    const RgbPicture picture = LoadPicture(name, type, report);
     GtkWidget* image = gtk_image_new();
     const int innerWidth = layout.Px(width - 2 * BevelWidth);
     const int innerHeight = layout.Px(height - 2 * BevelWidth);
@@ -181,14 +196,19 @@ GtkWidget* NewPicturePanel(const FixedLayout& layout, std::string_view name, std
     return panel;
 }
 
+GtkWidget* NewBevel() {
+    GtkWidget* bevel = gtk_frame_new(nullptr);
+    gtk_frame_set_shadow_type(GTK_FRAME(bevel), GTK_SHADOW_IN);
+    gtk_style_context_add_class(gtk_widget_get_style_context(bevel), "drellion-bevel");
+    return bevel;
+}
+
 GtkWidget* NewLabel(bool centred) {
     GtkWidget* label = gtk_label_new("");
     gtk_label_set_xalign(GTK_LABEL(label), centred ? 0.5F : 0.0F);
     gtk_label_set_yalign(GTK_LABEL(label), 0.0F);
-    if (centred) {
-        gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
-        gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
-    }
+    if (centred) gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
+    gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
     return label;
 }
 

@@ -1,22 +1,23 @@
 // The settings dialog's window: group boxes, track bars, check boxes, radio buttons, buttons
-// and the picture, placed in 96-dpi pixels scaled to the display.
-#include "platform/x11/gtk_adjustment_view.h"
+// and the picture, placed in 96-dpi pixels scaled to the display; and the settings-dialog mode,
+// in which GTK 3 runs the dialog until it closes.
+#include "platform/x11/x11_settings_dialog.h"
 
+#include <glib-unix.h>
+
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <utility>
+#include <vector>
 
-#include "platform/x11/gtk_about_view.h"
-#include "platform/x11/gtk_dialog_layout.h"
 #include "dialog/adjustment_dialog.h"
+#include "platform/x11/x11_about_box.h"
+#include "platform/x11/x11_dialog_layout.h"
+#include "settings/dialog_layout.h"
 
 namespace drellion {
 namespace {
-
-// Client size of the dialog in 96-dpi pixels (outer height 340 less caption and borders).
-constexpr int ClientWidth = 536;
-constexpr int ClientHeight = 311;
-// Outer height of the dialog; the bottom buttons stand 60 pixels above it.
-constexpr int OuterHeight = 340;
 
 // A horizontal track bar of `low` to `high` with a tick every `step` and at both ends.
 GtkWidget* NewTrackBar(int low, int high, int step) {
@@ -29,6 +30,12 @@ GtkWidget* NewTrackBar(int low, int high, int step) {
     return scale;
 }
 
+// SIGTERM, SIGINT and SIGHUP close the dialog the normal way (without saving).
+gboolean OnTerminate(gpointer presenter) {
+    static_cast<AdjustmentDialog*>(presenter)->Adjustment_FormClose();
+    return G_SOURCE_CONTINUE;
+}
+
 // A group box: a frame whose caption sits on its top edge.
 GtkWidget* NewGroupBox() {
     GtkWidget* frame = gtk_frame_new(nullptr);
@@ -38,13 +45,14 @@ GtkWidget* NewGroupBox() {
 
 }  // namespace
 
-GtkAdjustmentView::GtkAdjustmentView(double scale, std::string appTitle)
-    : scale_(scale), appTitle_(std::move(appTitle)) {
-    GtkWidget* fixed = nullptr;
-    window_ = NewDialogWindow(fixed, ClientWidth, ClientHeight, scale);
+GtkAdjustmentView::GtkAdjustmentView(double scale, std::string appTitle,
+                                     std::function<void(const std::string&)> report)
+    : scale_(scale), appTitle_(std::move(appTitle)), report_(std::move(report)) {
+    const DialogRow& form = RowOf(AdjustmentControl::Adjustment_Form);
+    window_ = NewDialogWindow(fixed_, form.Place.Width, form.Place.Height, scale);
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
     widgets_[static_cast<std::size_t>(AdjustmentControl::Adjustment_Form)] = window_;
-    BuildControls(fixed, scale);
+    BuildControls();
     ConnectSignals();
 }
 
@@ -54,63 +62,60 @@ GtkAdjustmentView::~GtkAdjustmentView() {
     if (window_) gtk_widget_destroy(window_);
 }
 
-void GtkAdjustmentView::BuildControls(GtkWidget* fixed, double scale) {
-    using enum AdjustmentControl;
-    const FixedLayout layout(fixed, scale);
-    // Places a control at its position in the client area and remembers its widget.
-    const auto put = [&](AdjustmentControl control, GtkWidget* widget, int x, int y, int width, int height) {
-        widgets_[static_cast<std::size_t>(control)] = layout.Place(widget, x, y, width, height);
-    };
-    // Group boxes come first so that their contents draw over them.
-    put(GroupBox_Sound, NewGroupBox(), 8, 5, 250, 101);
-    put(GroupBox_Graphics, NewGroupBox(), 264, 148, 265, 74);
-    put(GroupBox_Products, NewGroupBox(), 8, 224, 525, 50);
-    put(GroupBox_Misc, NewGroupBox(), 8, 110, 250, 112);
-    put(Image_Settings, NewPicturePanel(layout, "LOGO_ADJ", "BITMAP", 266, 138), 263, 8, 266, 138);
-
-    // A coordinate inside a group box: the box's own plus the offset in it.
-    const auto in = [](int group, int offset) { return group + offset; };
-    // Sound Control, at (8, 5).
-    put(Label_Master, NewLabel(false), in(8, 12), in(5, 19), 77, 13);
-    put(Label_Volume, NewLabel(false), in(8, 121), in(5, 19), 23, 13);
-    put(TrackBar_Volume, NewTrackBar(0, 99, 10), in(8, 6), in(5, 40), 240, 25);
-    put(CheckBox_Music, gtk_check_button_new_with_label(""), in(8, 12), in(5, 71), 97, 17);
-    // Graphics, at (264, 148).
-    put(Label_Gam, NewLabel(false), in(264, 12), in(148, 22), 80, 13);
-    put(Label_Gamma, NewLabel(false), in(264, 128), in(148, 22), 29, 13);
-    put(TrackBar_Gamma, NewTrackBar(30, 150, 10), in(264, 8), in(148, 44), 250, 25);
-    // Products, at (8, 224).
-    put(Label_Products, NewLabel(false), in(8, 8), in(224, 20), 256, 13);
-    put(Button_Visit, gtk_button_new_with_label(""), in(8, 334), in(224, 16), 87, 23);
-    put(Button_About, gtk_button_new_with_label(""), in(8, 428), in(224, 16), 87, 23);
-    // Misc Options, at (8, 110).
-    put(CheckBox_FPS, gtk_check_button_new_with_label(""), in(8, 137), in(110, 44), 108, 17);
-    put(CheckBox_ShowTime, gtk_check_button_new_with_label(""), in(8, 12), in(110, 44), 121, 17);
-    put(CheckBox_Mouse, gtk_check_button_new_with_label(""), in(8, 12), in(110, 21), 233, 17);
-    GtkWidget* radio12 = gtk_radio_button_new_with_label(nullptr, "");
-    GtkWidget* radio24 = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(radio12), "");
-    noClock_ = gtk_radio_button_new_from_widget(GTK_RADIO_BUTTON(radio12));
-    g_object_ref_sink(noClock_);
-    put(RadioButton_12, radio12, in(8, 32), in(110, 68), 117, 17);
-    put(RadioButton_24, radio24, in(8, 32), in(110, 88), 117, 17);
-    // The bottom row stands 60 pixels above the outer height.
-    const int buttonsTop = OuterHeight - 60;
-    put(Button_Restore, gtk_button_new_with_label(""), 12, buttonsTop, 163, 23);
-    put(Button_OK, gtk_button_new_with_label(""), 341, buttonsTop, 87, 23);
-    put(Button_Cancel, gtk_button_new_with_label(""), 435, buttonsTop, 87, 23);
-
-    // Tab order as the dialog lists its controls.
-    GList* chain = nullptr;
-    for (const AdjustmentControl control :
-         {TrackBar_Volume, CheckBox_Music, TrackBar_Gamma, Button_Visit, Button_About, CheckBox_FPS,
-          CheckBox_ShowTime, CheckBox_Mouse, RadioButton_12, RadioButton_24, Button_Restore, Button_OK,
-          Button_Cancel}) {
-        chain = g_list_append(chain, Widget(control));
+void GtkAdjustmentView::BuildControls() {
+    const FixedLayout layout(fixed_, scale_);
+    GtkRadioButton* firstRadio = nullptr;
+    // In the table's order each group box comes before its contents, which draw over it.
+    for (const DialogRow& row : DialogLayout()) {
+        GtkWidget* widget = nullptr;
+        switch (row.Kind) {
+            case ControlKind::Form: continue;
+            case ControlKind::Picture:
+                widget = NewPicturePanel(layout, "LOGO_ADJ", "BITMAP", row.Place.Width, row.Place.Height, report_);
+                break;
+            case ControlKind::GroupBox: widget = NewGroupBox(); break;
+            case ControlKind::Bevel: widget = NewBevel(); break;
+            case ControlKind::Label:
+            case ControlKind::CentredLabel: widget = NewLabel(row.Kind == ControlKind::CentredLabel); break;
+            case ControlKind::TrackBar: {
+                const SettingDefinition& setting = DefinitionOf(*SettingShownBy(row.Id));
+                widget = NewTrackBar(setting.Min, setting.Max, TrackBarTickStep);
+                break;
+            }
+            case ControlKind::CheckBox: widget = gtk_check_button_new_with_label(""); break;
+            case ControlKind::RadioButton:
+                // The radio buttons form one group, with a hidden third one that selects neither.
+                widget = gtk_radio_button_new_with_label_from_widget(firstRadio, "");
+                if (!firstRadio) {
+                    firstRadio = GTK_RADIO_BUTTON(widget);
+                    noClock_ = gtk_radio_button_new_from_widget(firstRadio);
+                    g_object_ref_sink(noClock_);
+                }
+                break;
+            case ControlKind::Button: widget = gtk_button_new_with_label(""); break;
+        }
+        widgets_[static_cast<std::size_t>(row.Id)] = layout.Place(widget, FormPlace(row.Id));
     }
+
+    // The focus moves through the controls in their tab order.
+    std::vector<const DialogRow*> focusable;
+    for (const DialogRow& row : DialogLayout()) {
+        if (row.TabOrder != NoTabStop) focusable.push_back(&row);
+    }
+    std::sort(focusable.begin(), focusable.end(),
+              [](const DialogRow* a, const DialogRow* b) { return a->TabOrder < b->TabOrder; });
+    GList* chain = nullptr;
+    for (const DialogRow* row : focusable) chain = g_list_append(chain, Widget(row->Id));
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_container_set_focus_chain(GTK_CONTAINER(fixed), chain);
+    gtk_container_set_focus_chain(GTK_CONTAINER(fixed_), chain);
     G_GNUC_END_IGNORE_DEPRECATIONS
     g_list_free(chain);
+}
+
+void GtkAdjustmentView::FitLabel(AdjustmentControl label) {
+    const FixedLayout layout(fixed_, scale_);
+    GtkWidget* widget = Widget(label);
+    layout.Move(widget, FittedLabelPlace(label, layout.Measure(widget)));
 }
 
 void GtkAdjustmentView::ConnectSignals() {
@@ -141,7 +146,10 @@ void GtkAdjustmentView::Connect(AdjustmentDialog& presenter) {
 }
 
 void GtkAdjustmentView::SetCaption(AdjustmentControl control, const std::string& text) {
-    if (GtkWidget* widget = Widget(control)) SetWidgetCaption(widget, text.c_str());
+    GtkWidget* widget = Widget(control);
+    if (!widget) return;
+    SetWidgetCaption(widget, text.c_str());
+    if (IsLabel(RowOf(control).Kind)) FitLabel(control);
 }
 
 void GtkAdjustmentView::SetValue(SettingId setting, int value) {
@@ -189,7 +197,7 @@ void GtkAdjustmentView::OpenWebAddress(const std::string& address) {
 }
 
 std::unique_ptr<AboutView> GtkAdjustmentView::CreateAboutView() {
-    return std::make_unique<GtkAboutView>(GTK_WINDOW(window_), scale_);
+    return std::make_unique<GtkAboutView>(GTK_WINDOW(window_), scale_, report_);
 }
 
 void GtkAdjustmentView::CloseForm() {
@@ -250,6 +258,28 @@ gboolean GtkAdjustmentView::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
     auto* view = static_cast<GtkAdjustmentView*>(self);
     if (view->presenter_) view->presenter_->Adjustment_FormClose();
     return TRUE;
+}
+
+int RunGtkSettingsDialog(const SaverPaths& paths, const TextValues& texts, SaverPlatform& platform) {
+    const DialogFiles files{paths.UserSettingsPath, paths.SettingsTxtPath, paths.TextTxtPath};
+    g_set_prgname("drellion");
+    if (!gtk_init_check(nullptr, nullptr)) throw SaverError(MessageId::DialogNeedsDisplay);
+    g_set_application_name(texts.SaverName.c_str());
+
+    const double scale = DialogScale();
+    InstallDialogStyle(scale);
+    GtkAdjustmentView view(scale, texts.SaverName, [&platform](const std::string& note) { platform.ReportQuietly(note); });
+    AdjustmentDialog dialog(view, files, texts.SaverName, texts.WebSiteUrl);
+    guint signalSources[3] = {};
+    const int signals[3] = {SIGTERM, SIGINT, SIGHUP};
+    for (int i = 0; i < 3; ++i) signalSources[i] = g_unix_signal_add(signals[i], OnTerminate, &dialog);
+
+    dialog.Adjustment_FormCreate();
+    dialog.Adjustment_FormShow();
+    if (!view.IsClosed()) gtk_main();
+
+    for (const guint source : signalSources) g_source_remove(source);
+    return 0;
 }
 
 }  // namespace drellion

@@ -1,17 +1,23 @@
 // The settings dialog's window: group boxes, track bars, check boxes, radio buttons, buttons
-// and the picture, placed in 96-dpi pixels scaled to the monitor.
-#include "platform/win32/win32_dialog_view.h"
+// and the picture, placed in 96-dpi pixels scaled to the monitor; and the settings-dialog mode,
+// in which the dialog's window runs its message loop until it closes.
+#include "platform/win32/win32_settings_dialog.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
-#include "platform/win32/win32_about_view.h"
+#include "platform/win32/win32_about_box.h"
 #include "platform/win32/win32_dialog_layout.h"
 #include "platform/win32/win32_text.h"
 #include "dialog/adjustment_dialog.h"
+#include "settings/dialog_layout.h"
 
 namespace drellion {
 namespace {
@@ -23,13 +29,6 @@ constexpr const wchar_t* FormClassName = L"Drellion_Adjustment_Form";
 // Fixed single border with only the system menu (the close box) in the caption.
 constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD FormExStyle = WS_EX_CONTROLPARENT;
-// Client width and outer height of the dialog at 96 dpi; the bottom buttons stand 60 pixels
-// above the outer height.
-constexpr int ClientWidth = 536;
-constexpr int OuterHeight = 340;
-constexpr int ButtonsTop = OuterHeight - 60;
-// Thumb length of the track bars at 96 dpi.
-constexpr int ThumbLength = 20;
 // The track bars' selection-range bar, cleared from their style.
 constexpr LONG TrackBarSelectionRange = 0x20;  // TBS_ENABLESELRANGE
 // Command identifiers: this base plus the control's number.
@@ -41,72 +40,33 @@ enum ControlRole : UINT_PTR {
     KeyRole = 2,   // a key down goes to the dialog's key rule (Escape closes)
 };
 
-// The kinds of control on the dialog.
-enum class Kind { Picture, Group, Label, TrackBar, Check, Radio, Button };
-
-// One control: its kind and its place (left, top inside `OriginX`/`OriginY`, which is its
-// group box's corner or the client area's), in 96-dpi pixels.
-struct ControlEntry {
-    AdjustmentControl Control;
-    Kind Type;
-    int OriginX, OriginY;
-    int X, Y, Width, Height;
-};
-
-// Every control in tab order.
-constexpr ControlEntry Controls[] = {
-    {Image_Settings, Kind::Picture, 0, 0, 263, 8, 266, 138},
-    {GroupBox_Sound, Kind::Group, 0, 0, 8, 5, 250, 101},
-    {Label_Master, Kind::Label, 8, 5, 12, 19, 77, 13},
-    {Label_Volume, Kind::Label, 8, 5, 121, 19, 23, 13},
-    {TrackBar_Volume, Kind::TrackBar, 8, 5, 6, 40, 240, 25},
-    {CheckBox_Music, Kind::Check, 8, 5, 12, 71, 97, 17},
-    {GroupBox_Graphics, Kind::Group, 0, 0, 264, 148, 265, 74},
-    {Label_Gam, Kind::Label, 264, 148, 12, 22, 80, 13},
-    {Label_Gamma, Kind::Label, 264, 148, 128, 22, 29, 13},
-    {TrackBar_Gamma, Kind::TrackBar, 264, 148, 8, 44, 250, 25},
-    {GroupBox_Products, Kind::Group, 0, 0, 8, 224, 525, 50},
-    {Label_Products, Kind::Label, 8, 224, 8, 20, 256, 13},
-    {Button_Visit, Kind::Button, 8, 224, 334, 16, 87, 23},
-    {Button_About, Kind::Button, 8, 224, 428, 16, 87, 23},
-    {GroupBox_Misc, Kind::Group, 0, 0, 8, 110, 250, 112},
-    {CheckBox_FPS, Kind::Check, 8, 110, 137, 44, 108, 17},
-    {CheckBox_ShowTime, Kind::Check, 8, 110, 12, 44, 121, 17},
-    {CheckBox_Mouse, Kind::Check, 8, 110, 12, 21, 233, 17},
-    {RadioButton_12, Kind::Radio, 8, 110, 32, 68, 117, 17},
-    {RadioButton_24, Kind::Radio, 8, 110, 32, 88, 117, 17},
-    {Button_Restore, Kind::Button, 0, 0, 12, ButtonsTop, 163, 23},
-    {Button_OK, Kind::Button, 0, 0, 341, ButtonsTop, 87, 23},
-    {Button_Cancel, Kind::Button, 0, 0, 435, ButtonsTop, 87, 23},
-};
-
-// The lowest and highest position of a track bar.
-struct TrackRange {
-    int Low, High;
-};
-
-// The range of the volume or the gamma track bar.
-TrackRange RangeOf(AdjustmentControl control) {
-    return control == TrackBar_Volume ? TrackRange{0, 99} : TrackRange{30, 150};
-}
-
-// The kind of a control.
-Kind KindOf(AdjustmentControl control) {
-    for (const ControlEntry& entry : Controls) {
-        if (entry.Control == control) return entry.Type;
+// The dialog's rows in creation order: the controls without a tab stop, then the others in
+// their tab order, which is the order the keyboard moves through them.
+std::vector<const DialogRow*> CreationOrder() {
+    std::vector<const DialogRow*> rows;
+    for (const DialogRow& row : DialogLayout()) {
+        if (row.Kind != ControlKind::Form) rows.push_back(&row);
     }
-    return Kind::Picture;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DialogRow* a, const DialogRow* b) { return a->TabOrder < b->TabOrder; });
+    return rows;
 }
 
-// The setting a check box or radio button shows.
-bool SettingOf(AdjustmentControl control, SettingId& setting) {
-    for (const SettingDefinition& definition : SettingsTable()) {
-        if (ControlOf(definition.Id) == control) {
-            setting = definition.Id;
-            return true;
+// Delivers the thread's messages until the dialog has closed.
+void RunMessageLoop(Win32AdjustmentView& view, AdjustmentDialog& dialog) {
+    MSG message;
+    while (!view.IsClosed()) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            // The thread was told to quit (or the queue failed): close the usual way.
+            dialog.Adjustment_FormClose();
+            if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+            return;
         }
+        if (view.TakeNavigationKey(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
-    return false;
 }
 
 // Registers the dialog's window class once.
@@ -122,16 +82,17 @@ void RegisterFormClass(WNDPROC procedure) {
         windowClass.lpszClassName = FormClassName;
         return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
     }();
-    if (!registered) throw std::runtime_error("cannot register the settings dialog's window class");
+    if (!registered) throw SaverError(MessageId::DialogClassNotRegistered);
 }
 
 }  // namespace
 
-Win32AdjustmentView::Win32AdjustmentView(std::string appTitle) : appTitle_(std::move(appTitle)) {
+Win32AdjustmentView::Win32AdjustmentView(std::string appTitle, std::function<void(const std::string&)> report)
+    : appTitle_(std::move(appTitle)), report_(std::move(report)) {
     RegisterFormClass(FormProc);
     CreateWindowExW(FormExStyle, FormClassName, L"", FormStyle, 0, 0, 0, 0, nullptr, nullptr,
                     GetModuleHandleW(nullptr), this);
-    if (!window_) throw std::runtime_error("cannot create the settings dialog's window");
+    if (!window_) throw SaverError(MessageId::DialogWindowNotMade);
     controls_[static_cast<std::size_t>(Adjustment_Form)] = window_;
     BuildControls();
     Layout(WindowDpi(window_));
@@ -152,55 +113,67 @@ Win32AdjustmentView::~Win32AdjustmentView() {
 }
 
 void Win32AdjustmentView::BuildControls() {
-    for (const ControlEntry& entry : Controls) {
-        const int id = FirstControlId + static_cast<int>(entry.Control);
+    ControlKind previous = ControlKind::Form;
+    for (const DialogRow* row : CreationOrder()) {
+        const int id = FirstControlId + static_cast<int>(row->Id);
         HWND control = nullptr;
         UINT_PTR role = 0;
-        switch (entry.Type) {
-            case Kind::Picture: control = CreatePicturePanel(window_, "LOGO_ADJ", "BITMAP", id); break;
-            case Kind::Group:
+        switch (row->Kind) {
+            case ControlKind::Form: continue;
+            case ControlKind::Picture: control = CreatePicturePanel(window_, "LOGO_ADJ", "BITMAP", id, report_); break;
+            case ControlKind::GroupBox:
                 // A group box lets the mouse through to the dialog, which drags itself.
                 control = CreateControl(window_, WC_BUTTONW, BS_GROUPBOX | WS_CLIPSIBLINGS, 0, id);
                 break;
-            case Kind::Label:
-                control = CreateControl(window_, WC_STATICW, SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, id);
+            case ControlKind::Bevel:
+                control = CreateControl(window_, WC_STATICW, SS_ETCHEDFRAME | WS_CLIPSIBLINGS, 0, id);
+                break;
+            case ControlKind::Label:
+            case ControlKind::CentredLabel:
+                control = CreateControl(
+                    window_, WC_STATICW,
+                    (row->Kind == ControlKind::Label ? SS_LEFT : SS_CENTER) | SS_NOTIFY | SS_NOPREFIX | SS_ENDELLIPSIS,
+                    0, id);
                 role = DragRole;
                 break;
-            case Kind::TrackBar: {
+            case ControlKind::TrackBar: {
                 control = CreateControl(window_, TRACKBAR_CLASSW,
                                         TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP,
                                         0, id);
-                const TrackRange range = RangeOf(entry.Control);
-                SendMessageW(control, TBM_SETRANGEMIN, FALSE, range.Low);
-                SendMessageW(control, TBM_SETRANGEMAX, TRUE, range.High);
-                SendMessageW(control, TBM_SETTICFREQ, 10, 0);
-                SendMessageW(control, TBM_SETTHUMBLENGTH, ThumbLength, 0);
+                const SettingDefinition& setting = DefinitionOf(*SettingShownBy(row->Id));
+                SendMessageW(control, TBM_SETRANGEMIN, FALSE, setting.Min);
+                SendMessageW(control, TBM_SETRANGEMAX, TRUE, setting.Max);
+                SendMessageW(control, TBM_SETTICFREQ, TrackBarTickStep, 0);
+                SendMessageW(control, TBM_SETTHUMBLENGTH, TrackBarThumbLength, 0);
                 SetWindowLongA(control, GWL_STYLE, GetWindowLongA(control, GWL_STYLE) & ~TrackBarSelectionRange);
                 role = KeyRole;
                 break;
             }
-            case Kind::Check:
+            case ControlKind::CheckBox:
                 control = CreateControl(window_, WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, id);
                 role = KeyRole;
                 break;
-            case Kind::Radio:
-                // The two radio buttons form one group, started by the first.
+            case ControlKind::RadioButton:
+                // Radio buttons next to each other in the tab order form one group, started by the first.
                 control = CreateControl(window_, WC_BUTTONW,
-                                        BS_AUTORADIOBUTTON | WS_TABSTOP | (entry.Control == RadioButton_12 ? WS_GROUP : 0),
+                                        BS_AUTORADIOBUTTON | WS_TABSTOP |
+                                            (previous == ControlKind::RadioButton ? 0 : WS_GROUP),
                                         0, id);
                 role = KeyRole;
                 break;
-            case Kind::Button:
+            case ControlKind::Button:
                 control = CreateControl(window_, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, id);
                 role = KeyRole;
                 break;
         }
-        controls_[static_cast<std::size_t>(entry.Control)] = control;
+        previous = row->Kind;
+        controls_[static_cast<std::size_t>(row->Id)] = control;
         if (role != 0) SetWindowSubclass(control, ControlProc, role, reinterpret_cast<DWORD_PTR>(this));
     }
     // Group boxes lie beneath the controls they frame and never paint over them.
-    for (const AdjustmentControl group : {GroupBox_Sound, GroupBox_Graphics, GroupBox_Products, GroupBox_Misc}) {
-        SetWindowPos(Control(group), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const DialogRow& row : DialogLayout()) {
+        if (row.Kind != ControlKind::GroupBox && row.Kind != ControlKind::Bevel) continue;
+        SetWindowPos(Control(row.Id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
@@ -208,21 +181,30 @@ void Win32AdjustmentView::Layout(UINT dpi) {
     dpi_ = dpi;
     const DialogScale scale(dpi);
     HFONT font = CreateDialogFont(L"Tahoma", dpi);
-    ControlPlace places[std::size(Controls)];
-    for (std::size_t i = 0; i < std::size(Controls); ++i) {
-        const ControlEntry& entry = Controls[i];
-        places[i] = {Control(entry.Control), entry.OriginX + entry.X, entry.OriginY + entry.Y, entry.Width, entry.Height};
+    for (const DialogRow& row : DialogLayout()) {
+        if (row.Kind == ControlKind::Form) continue;
+        PlaceControl(Control(row.Id), FormPlace(row.Id), scale, font);
     }
-    PlaceControls(places, scale, font);
     for (const AdjustmentControl trackBar : {TrackBar_Volume, TrackBar_Gamma}) {
-        SendMessageW(Control(trackBar), TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scale.Px(ThumbLength)), 0);
+        SendMessageW(Control(trackBar), TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scale.Px(TrackBarThumbLength)), 0);
     }
     if (font_) DeleteObject(font_);
     font_ = font;
+    // Labels take the width their texts need in this font.
+    for (const DialogRow& row : DialogLayout()) {
+        if (IsLabel(row.Kind)) FitLabel(row.Id);
+    }
     const SIZE frame = FrameSize(FormStyle, FormExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, scale.Px(ClientWidth) + frame.cx, scale.Px(OuterHeight),
+    SetWindowPos(window_, nullptr, 0, 0, scale.Px(DialogClientWidth) + frame.cx, scale.Px(DialogOuterHeight),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Win32AdjustmentView::FitLabel(AdjustmentControl label) {
+    HWND control = Control(label);
+    if (!control || !font_) return;
+    const DialogScale scale(dpi_);
+    PlaceControl(control, FittedLabelPlace(label, MeasureText(control, font_, scale)), scale, font_);
 }
 
 void Win32AdjustmentView::Connect(AdjustmentDialog& presenter) {
@@ -231,16 +213,17 @@ void Win32AdjustmentView::Connect(AdjustmentDialog& presenter) {
 
 void Win32AdjustmentView::SetCaption(AdjustmentControl control, const std::string& text) {
     HWND window = Control(control);
-    if (!window || control == Image_Settings) return;
-    const Kind kind = KindOf(control);
-    SetControlText(window, text, control != Adjustment_Form && kind != Kind::Label);
+    const ControlKind kind = RowOf(control).Kind;
+    if (!window || kind == ControlKind::Picture) return;
+    SetControlText(window, text, kind != ControlKind::Form && !IsLabel(kind));
+    if (IsLabel(kind)) FitLabel(control);
 }
 
 void Win32AdjustmentView::SetValue(SettingId setting, int value) {
     HWND control = Control(ControlOf(setting));
     if (!control) return;
     // Neither message reports back: a track bar sends no scroll and a button no click for them.
-    if (KindOf(ControlOf(setting)) == Kind::TrackBar) {
+    if (RowOf(ControlOf(setting)).Kind == ControlKind::TrackBar) {
         SendMessageW(control, TBM_SETPOS, TRUE, value);
     } else {
         SendMessageW(control, BM_SETCHECK, value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -267,7 +250,7 @@ void Win32AdjustmentView::OpenWebAddress(const std::string& address) {
 }
 
 std::unique_ptr<AboutView> Win32AdjustmentView::CreateAboutView() {
-    return std::make_unique<Win32AboutView>(window_, dpi_);
+    return std::make_unique<Win32AboutView>(window_, dpi_, report_);
 }
 
 void Win32AdjustmentView::CloseForm() {
@@ -300,10 +283,9 @@ void Win32AdjustmentView::OnClicked(AdjustmentControl control) {
         case Button_Cancel: presenter_->Button_CancelClick(); return;
         default: break;
     }
-    SettingId setting;
-    if (SettingOf(control, setting)) {
+    if (const std::optional<SettingId> setting = SettingShownBy(control)) {
         const bool checked = SendMessageW(Control(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
-        presenter_->ControlChanged(setting, checked ? 1 : 0);
+        presenter_->ControlChanged(*setting, checked ? 1 : 0);
     }
 }
 
@@ -311,9 +293,8 @@ void Win32AdjustmentView::OnTrackBar(HWND trackBar) {
     if (!presenter_) return;
     for (const AdjustmentControl control : {TrackBar_Volume, TrackBar_Gamma}) {
         if (Control(control) != trackBar) continue;
-        SettingId setting;
-        if (SettingOf(control, setting)) {
-            presenter_->ControlChanged(setting, static_cast<int>(SendMessageW(trackBar, TBM_GETPOS, 0, 0)));
+        if (const std::optional<SettingId> setting = SettingShownBy(control)) {
+            presenter_->ControlChanged(*setting, static_cast<int>(SendMessageW(trackBar, TBM_GETPOS, 0, 0)));
         }
     }
 }
@@ -368,6 +349,20 @@ LRESULT CALLBACK Win32AdjustmentView::ControlProc(HWND window, UINT message, WPA
     }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ControlProc, role);
     return DefSubclassProc(window, message, wParam, lParam);
+}
+
+int RunWin32SettingsDialog(const SaverPaths& paths, const TextValues& texts, SaverPlatform& platform) {
+    const DialogFiles files{paths.UserSettingsPath, paths.SettingsTxtPath, paths.TextTxtPath};
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_BAR_CLASSES | ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+    Win32AdjustmentView view(texts.SaverName, [&platform](const std::string& note) { platform.ReportQuietly(note); });
+    AdjustmentDialog dialog(view, files, texts.SaverName, texts.WebSiteUrl);
+    dialog.Adjustment_FormCreate();
+    dialog.Adjustment_FormShow();
+    RunMessageLoop(view, dialog);
+    return 0;
 }
 
 }  // namespace drellion

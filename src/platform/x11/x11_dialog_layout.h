@@ -4,7 +4,11 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
+#include <string>
 #include <string_view>
+
+#include "settings/dialog_layout.h"
 
 namespace drellion {
 
@@ -16,8 +20,12 @@ public:
 
     // A length in pixels at 96 dpi, scaled to the display.
     int Px(int pixels) const;
-    // Puts `widget` at (x, y) with the size width × height; returns the widget.
-    GtkWidget* Place(GtkWidget* widget, int x, int y, int width, int height) const;
+    // Puts `widget` at its place in the client area; returns the widget.
+    GtkWidget* Place(GtkWidget* widget, const LayoutRect& place) const;
+    // Moves a widget already placed to another place.
+    void Move(GtkWidget* widget, const LayoutRect& place) const;
+    // The size of a label's text in its font, in 96-dpi pixels rounded up.
+    TextSize Measure(GtkWidget* label) const;
 
 private:
     GtkWidget* fixed_;
@@ -37,12 +45,15 @@ GtkWidget* NewDialogWindow(GtkWidget*& fixed, int width, int height, double scal
 
 // A panel with a lowered two-pixel bevel around an embedded picture stretched to fill it.
 // `type` is "BITMAP" (a packed DIB) or "JPEG". A picture that cannot be read leaves the
-// panel empty and says so on stderr.
+// panel empty and is told to `report`.
 GtkWidget* NewPicturePanel(const FixedLayout& layout, std::string_view name, std::string_view type, int width,
-                           int height);
+                           int height, const std::function<void(const std::string&)>& report);
 
-// A text label: left-aligned, or centred in its width when `centred` (too long a text is
-// then shortened with an ellipsis instead of spilling out).
+// A sunken frame without a caption.
+GtkWidget* NewBevel();
+
+// A text label, left-aligned or centred in its width; a text longer than the label's place is
+// shortened with an ellipsis instead of spilling out.
 GtkWidget* NewLabel(bool centred);
 
 // Sets the text of a label, button, check box, radio button or frame, or a window's title.

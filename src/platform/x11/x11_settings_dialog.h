@@ -1,11 +1,13 @@
-// The settings dialog as a GTK 3 window.
+// The settings dialog as a GTK 3 window, and the settings-dialog mode that runs it.
 #pragma once
 
 #include <gtk/gtk.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
+#include "files/saver_paths.h"
 #include "platform/platform.h"
 
 namespace drellion {
@@ -14,7 +16,7 @@ namespace drellion {
 class GtkAdjustmentView final : public AdjustmentView {
 public:
     // Builds the dialog (hidden) at `scale`; `appTitle` titles its error boxes.
-    GtkAdjustmentView(double scale, std::string appTitle);
+    GtkAdjustmentView(double scale, std::string appTitle, std::function<void(const std::string&)> report);
     ~GtkAdjustmentView() override;
     GtkAdjustmentView(const GtkAdjustmentView&) = delete;
     GtkAdjustmentView& operator=(const GtkAdjustmentView&) = delete;
@@ -40,8 +42,10 @@ private:
         SettingId Setting;
     };
 
-    // Builds the controls on `fixed`.
-    void BuildControls(GtkWidget* fixed, double scale);
+    // Builds the controls of the layout table on the client area, and their tab order.
+    void BuildControls();
+    // Sizes a label to its text.
+    void FitLabel(AdjustmentControl label);
     // Connects the controls' signals.
     void ConnectSignals();
     // The widget of a control.
@@ -62,7 +66,9 @@ private:
 
     double scale_;
     std::string appTitle_;
+    std::function<void(const std::string&)> report_;  // notes about pictures that cannot be read
     GtkWidget* window_ = nullptr;
+    GtkWidget* fixed_ = nullptr;  // the client area
     GtkWidget* noClock_ = nullptr;  // the hidden third radio button: neither format selected
     std::array<GtkWidget*, AdjustmentControlCount> widgets_{};
     std::array<Binding, AdjustmentControlCount> bindings_{};
@@ -70,5 +76,9 @@ private:
     bool updating_ = false;  // the presenter is setting a control: no change is reported back
     bool closed_ = false;
 };
+
+// Runs the settings dialog until it closes; returns the exit code. Notes go to `platform`.
+// Throws SaverError when the dialog cannot open.
+int RunGtkSettingsDialog(const SaverPaths& paths, const TextValues& texts, SaverPlatform& platform);
 
 }  // namespace drellion
