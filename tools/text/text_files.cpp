@@ -7,6 +7,8 @@
 
 #include "common/image_writers.h"
 #include "generators.h"
+#include "files/saver_paths.h"
+#include "settings/dialog_controls.h"
 #include "settings/settings_table.h"
 
 namespace gen {
@@ -49,13 +51,13 @@ void GenerateTextFiles(const std::filesystem::path& resources, const std::string
     }
     settings.push_back("");
     settings.push_back(";URL's");
-    settings.push_back("main_web_site_url = " + homeUrl);
+    settings.push_back(std::string(drellion::WebSiteUrlKey) + " = " + homeUrl);
     WriteCrLf(resources / "text" / "settings.txt", settings);
 
     std::vector<std::string> text;
-    AppendSection(text, "GLOBAL_PARAMS", {{"SCR_NAME", "Drellion 3D Screensaver"}});
+    AppendSection(text, drellion::TextGlobalSection, {{drellion::SaverNameKey, "Drellion 3D Screensaver"}});
     text.push_back("");
-    AppendSection(text, "Adjustment_Form_Section_TITLES",
+    AppendSection(text, drellion::DialogCaptionSection,
                   {
                       {CaptionKey("Adjustment_Form"), "Drellion 3D Screensaver Configuration"},
                       {CaptionKey("GroupBox_Sound"), "Sound Control"},
@@ -78,7 +80,7 @@ void GenerateTextFiles(const std::filesystem::path& resources, const std::string
                       {CaptionKey("Label_Products"), "Visit our official web-site for more great 3D screensavers"},
                   });
     text.push_back("");
-    AppendSection(text, "Bout_Form_Section_TITLES",
+    AppendSection(text, drellion::AboutCaptionSection,
                   {
                       {CaptionKey("About_Form"), "About"},
                       {CaptionKey("Label_Bout_1"), "Programming and design: the Drellion team"},

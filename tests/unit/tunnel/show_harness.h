@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/null/fake_clock.h"
 #include "tunnel/show_timers.h"
@@ -13,7 +14,7 @@ namespace drellion::test {
 
 // A fresh show with `textureCount` textures named 101, 102, …
 struct ShowHarness {
-    explicit ShowHarness(int textureCount) {
+    explicit ShowHarness(int textureCount, SaverSettings saverSettings = {}) : settings(saverSettings) {
         textures.Texture_Count = textureCount;
         textures.Texture_Ids.push_back(0);
         for (int i = 1; i <= textureCount; ++i) textures.Texture_Ids.push_back(static_cast<TextureName>(100 + i));
@@ -24,6 +25,18 @@ struct ShowHarness {
     void Frame(std::int64_t ms) {
         clock.Advance(ms);
         scheduler.RunDue();
+    }
+    // Names of the enabled timers of the cycle chain (not the cadence, blender or motion).
+    std::vector<std::string> EnabledChainTimers() const {
+        std::vector<std::string> names;
+        for (TimerId id = 0; id < scheduler.Count(); ++id) {
+            if (id == timers->AllTexturesChanger_Timer || id == timers->FluentTexturesBLENDER_Timer ||
+                id == timers->Angle_Speed_Timer) {
+                continue;
+            }
+            if (scheduler.IsEnabled(id)) names.push_back(scheduler.Name(id));
+        }
+        return names;
     }
     // Runs one tick of the stage named `name` at once.
     void Fire(const char* name) {

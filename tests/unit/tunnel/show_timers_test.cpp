@@ -7,49 +7,12 @@
 #include <map>
 #include <memory>
 
-#include "platform/null/fake_clock.h"
+#include "show_harness.h"
 
 namespace drellion {
 namespace {
 
-// One show's state and timers, with a deterministic random generator.
-struct ShowHarness {
-    explicit ShowHarness(int textureCount, SaverSettings saverSettings = {}) : settings(saverSettings) {
-        textures.Texture_Count = textureCount;
-        textures.Texture_Ids.push_back(0);
-        for (int i = 1; i <= textureCount; ++i) textures.Texture_Ids.push_back(static_cast<TextureName>(100 + i));
-        timers = std::make_unique<ShowTimers>(scheduler, ShowContext{tunnel, textures, overlays, settings, keys, random});
-    }
-
-    // Advances the clock one frame of `ms` and runs what is due.
-    void Frame(std::int64_t ms) {
-        clock.Advance(ms);
-        scheduler.RunDue();
-    }
-
-    // Names of the enabled timers of the cycle chain (not the cadence, blender or motion).
-    std::vector<std::string> EnabledChainTimers() const {
-        std::vector<std::string> names;
-        for (TimerId id = 0; id < scheduler.Count(); ++id) {
-            if (id == timers->AllTexturesChanger_Timer || id == timers->FluentTexturesBLENDER_Timer ||
-                id == timers->Angle_Speed_Timer) {
-                continue;
-            }
-            if (scheduler.IsEnabled(id)) names.push_back(scheduler.Name(id));
-        }
-        return names;
-    }
-
-    test::FakeClock clock;
-    Scheduler scheduler{clock};
-    TunnelState tunnel;
-    TextureList textures;
-    OverlayPlacement overlays;
-    SaverSettings settings;
-    KeyStateTable keys{};
-    RandomSource random{[n = std::uint64_t{0}]() mutable { return ++n; }};
-    std::unique_ptr<ShowTimers> timers;
-};
+using test::ShowHarness;
 
 TEST(ShowTimeline, TheFadeInLasts103TicksThenTheOverlaysJumpIntoPlace) {
     struct Case {
