@@ -57,6 +57,7 @@ public:
     void ReleaseGL() override { inner_->ReleaseGL(); }
     void NotifyHostShowEnded(std::int64_t host) override { inner_->NotifyHostShowEnded(host); }
     bool StopRequested() override { return inner_->StopRequested(); }
+    void SetUrgentEnd(std::function<void()> urgentEnd) override { inner_->SetUrgentEnd(std::move(urgentEnd)); }
 
 private:
     std::unique_ptr<ShowPlatform> inner_;

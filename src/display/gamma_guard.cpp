@@ -12,6 +12,12 @@ GammaGuard::GammaGuard(ShowPlatform& show, const SaverSettings& settings) : show
     saved_ = show_.ReadGamma();
     applied_ = show_.WriteGamma(BuildGammaRamps(settings.GammaExponent, size));
     size_ = size;
+    if (applied_) show_.SetUrgentEnd([this] { Restore(); });
+}
+
+GammaGuard::~GammaGuard() {
+    Restore();
+    show_.SetUrgentEnd(nullptr);
 }
 
 void GammaGuard::Restore() {

@@ -9,12 +9,13 @@
 
 namespace drellion {
 
-// Applies the ramp of the settings and gives the display's own ramp back at the end.
+// Applies the ramp of the settings and gives the display's own ramp back at the end, or at
+// once when the platform has to end urgently.
 class GammaGuard {
 public:
     // Applies the settings' ramp when the gamma setting is changed and the display has one.
     GammaGuard(ShowPlatform& show, const SaverSettings& settings);
-    ~GammaGuard() { Restore(); }
+    ~GammaGuard();
     GammaGuard(const GammaGuard&) = delete;
     GammaGuard& operator=(const GammaGuard&) = delete;
 

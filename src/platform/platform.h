@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,10 @@ public:
     virtual void NotifyHostShowEnded(std::int64_t hostWindow) = 0;
     // True once the process was asked to end (a signal); the show then ends normally.
     virtual bool StopRequested() = 0;
+    // What must be done at once, before the frame loop sees the stop, when the system may end
+    // the process right away (Windows' session end): the core gives the display's ramp back.
+    // Null clears it.
+    virtual void SetUrgentEnd(std::function<void()> urgentEnd) = 0;
 };
 
 // The preview's window inside a host window: the core decides when to paint.

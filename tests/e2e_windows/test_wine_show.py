@@ -17,9 +17,8 @@ class WineShowTest(WineTestCase):
         subprocess.run(["convert", LOADER, "-resize", f"{self.width}x{self.height}!", path], check=True)
         return path
 
-    def wait_for_loader(self, process):
-        """The first screenshot that shows the loading screen, or None."""
-        reference = self.loader_reference()
+    def wait_for_loader(self, process, reference):
+        """The first screenshot that shows the loading screen (`reference`), or None."""
 
         def loader():
             if process.poll() is not None:
@@ -44,8 +43,10 @@ class WineShowTest(WineTestCase):
         self.assertEqual(self.data_files(), [], "track.mus, settings.txt and text.txt are gone")
 
     def test_loader_then_tunnel_and_a_key_ends_it(self):
+        # The reference is made first: the loading screen stands for little more than a second.
+        reference = self.loader_reference()
         process = self.wine(SCR, "/s")
-        self.assertTrue(self.wait_for_loader(process), "the loading picture fills the screen")
+        self.assertTrue(self.wait_for_loader(process, reference), "the loading picture fills the screen")
         self.assertTrue(self.wait_for_tunnel(process), "a moving tunnel follows, with no audio device")
         self.assertEqual(self.data_files(), ["settings.txt", "text.txt", "track.mus"])
         self.display.xdotool("key", "a")

@@ -14,6 +14,12 @@ bool NullShowPlatform::PollEvent(Event& event) {
 void NullShowPlatform::SwapBuffers() {
     ++Frames;
     clock_.Advance(FrameCostMs);
+    if (Frames == SessionEndsAfterFrame) {
+        // Like Windows' session end: the urgent part at once, then a stop for the loop.
+        log_.push_back("SessionEnds");
+        if (urgentEnd_) urgentEnd_();
+        stopped_ = true;
+    }
 }
 
 void NullShowPlatform::WaitForEvents(int ms) {

@@ -39,7 +39,8 @@ public:
     bool WriteGamma(const GammaRamps& ramps) override;
     void ReleaseGL() override { log_.push_back("ReleaseGL"); }
     void NotifyHostShowEnded(std::int64_t host) override { log_.push_back("NotifyHost " + std::to_string(host)); }
-    bool StopRequested() override { return false; }
+    bool StopRequested() override { return stopped_; }
+    void SetUrgentEnd(std::function<void()> urgentEnd) override { urgentEnd_ = std::move(urgentEnd); }
 
     std::deque<Event> Script;   // events handed out once `EventsAfterFrame` frames were drawn
     int EventsAfterFrame = 3;
@@ -49,12 +50,15 @@ public:
     bool VSync = true;
     int RefreshHz = 60;
     int FrameCostMs = 0;        // clock time one swap takes
+    int SessionEndsAfterFrame = 0;  // when not 0: the system ends the session after this frame
     std::int64_t WaitedMs = 0;  // clock time spent waiting for events
 
 private:
     CallLog& log_;
     std::optional<GammaRamps>& gamma_;
     FakeClock& clock_;
+    std::function<void()> urgentEnd_;
+    bool stopped_ = false;
 };
 
 // A preview that lasts `Waits` waits for events, counting its paints.

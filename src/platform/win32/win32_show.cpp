@@ -160,9 +160,7 @@ HDC Win32ShowPlatform::GammaDeviceContext() {
 }
 
 std::optional<GammaRamps> Win32ShowPlatform::ReadGamma() {
-    std::optional<GammaRamps> ramps = ReadGammaRamp(GammaDeviceContext());
-    if (ramps && !displayRamp_) displayRamp_ = ramps;
-    return ramps;
+    return ReadGammaRamp(GammaDeviceContext());
 }
 
 int Win32ShowPlatform::GammaSize() {
@@ -170,21 +168,14 @@ int Win32ShowPlatform::GammaSize() {
 }
 
 bool Win32ShowPlatform::WriteGamma(const GammaRamps& ramps) {
-    const bool written = WriteGammaRamp(GammaDeviceContext(), ramps);
-    gammaWritten_ = gammaWritten_ || written;
-    return written;
+    return WriteGammaRamp(GammaDeviceContext(), ramps);
 }
 
 void Win32ShowPlatform::OnEndSession() {
     stopRequested_ = true;
-    // The process may be ended as soon as this message returns: the display gets its own
-    // ramp back now; the show's normal end then puts the same ramp back once more.
-    if (!gammaWritten_) return;
-    if (displayRamp_) {
-        WriteGammaRamp(GammaDeviceContext(), *displayRamp_);
-    } else {
-        WriteGammaRamp(GammaDeviceContext(), BuildGammaRamps(1.0, Win32GammaSize));
-    }
+    // The process may be ended as soon as this message returns: what the core must do now
+    // (the display's own ramp back) runs here; the show's normal end follows if there is time.
+    if (urgentEnd_) urgentEnd_();
 }
 
 void Win32ShowPlatform::ReleaseGL() {

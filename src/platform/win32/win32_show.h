@@ -40,6 +40,7 @@ public:
     void ReleaseGL() override;
     void NotifyHostShowEnded(std::int64_t hostWindow) override;
     bool StopRequested() override;
+    void SetUrgentEnd(std::function<void()> urgentEnd) override { urgentEnd_ = std::move(urgentEnd); }
 
 private:
     // Window procedure of the loading form: painting, the foreground timer, queued input.
@@ -68,8 +69,7 @@ private:
     std::deque<Event> pending_;
     bool stopRequested_ = false;
     bool releasing_ = false;
-    std::optional<GammaRamps> displayRamp_;
-    bool gammaWritten_ = false;
+    std::function<void()> urgentEnd_;
 };
 
 }  // namespace drellion

@@ -46,6 +46,8 @@ public:
     void ReleaseGL() override;
     void NotifyHostShowEnded(std::int64_t hostWindow) override;
     bool StopRequested() override;
+    // Signals end the show through the frame loop, which has time for the whole clean-up.
+    void SetUrgentEnd(std::function<void()>) override {}
 
 private:
     // Makes the window and the GL context once; later calls do nothing.

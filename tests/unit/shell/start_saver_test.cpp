@@ -225,6 +225,24 @@ TEST(RunShow, AShowThatCannotStartSaysSoAndCleansUp) {
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
 }
 
+TEST(RunShow, ASessionEndGivesTheDisplaysRampBackAtOnceThenEndsTheShowNormally) {
+    GammaRamps own;
+    own.Red = own.Green = own.Blue = GammaChannel(256, 1234);
+    test::TempFolder folder;
+    WriteUserSettings(folder, "TrackBar_Gamma    .Position=60\r\n");
+    test::NullSaverPlatform platform(folder.Path());
+    platform.Gamma = own;
+    platform.PrepareShow = [](test::NullShowPlatform& show) { show.SessionEndsAfterFrame = 5; };
+    EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    // Applied, given back by the session end itself, and not written again afterwards.
+    EXPECT_TRUE(InOrder(platform.Log, {"WriteGamma", "SessionEnds", "WriteGamma", "ReleaseGL", "SoundStop all"}))
+        << ::testing::PrintToString(platform.Log);
+    EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 2);
+    ASSERT_TRUE(platform.Gamma);
+    EXPECT_EQ(platform.Gamma->Blue, own.Blue);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{UserSettingsFileName}) << "only the user's own file stays";
+}
+
 TEST(RunShow, HackOverridesApplyToTheRun) {
     test::TempFolder folder;
     test::NullSaverPlatform platform(folder.Path());
