@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "music/create_music_player.h"
 #include "music/effect_chain.h"
 #include "music/module_source.h"
 #include "music/music_player.h"

@@ -1,5 +1,5 @@
 // The saver's music player: the state machine over the SDL2 back end.
-#include "music/music_player.h"
+#include "music/create_music_player.h"
 
 #include "music/sdl_audio_backend.h"
 #include "music/sound_player.h"

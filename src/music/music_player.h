@@ -39,7 +39,4 @@ public:
     void SetFromSettingsPreview(bool) override {}
 };
 
-// The player of this system: SDL2 output, Ogg Vorbis and tracker modules, the effect chain.
-std::unique_ptr<MusicPlayer> CreateMusicPlayer();
-
 }  // namespace drellion

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "music/create_music_player.h"
 #include "platform/win32/win32_settings_dialog.h"
 #include "platform/win32/win32_show.h"
 #include "platform/win32/win32_text.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "music/create_music_player.h"
 #include "platform/x11/x11_preview.h"
 #include "platform/x11/x11_settings_dialog.h"
 

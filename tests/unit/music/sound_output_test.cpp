@@ -18,6 +18,7 @@
 #include <iterator>
 #include <thread>
 
+#include "music/create_music_player.h"
 #include "resources/find_resource.h"
 #include "support/ogg_memory_decode.h"
 #include "support/temp_folder.h"
