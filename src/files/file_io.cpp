@@ -18,14 +18,18 @@ std::FILE* OpenForReading(const std::filesystem::path& path) {
 }
 
 // Reads until the end; any read error gives nothing.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
     std::FILE* file = OpenForReading(path);
     if (file == nullptr) return std::nullopt;
     std::string bytes;
     char chunk[65536];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
+    bool tooLarge = false;
+    while (!tooLarge && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        tooLarge = got > maxBytes - bytes.size();  // stops before the memory grows past the limit
+        if (!tooLarge) bytes.append(chunk, got);
+    }
+    const bool failed = tooLarge || std::ferror(file) != 0;
     std::fclose(file);
     if (failed) return std::nullopt;
     return bytes;

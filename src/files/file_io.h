@@ -16,8 +16,10 @@ namespace drellion {
 // readable.
 std::FILE* OpenForReading(const std::filesystem::path& path);
 
-// The whole of a regular file, or nothing when it cannot be read to its end.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// The whole of a regular file, or nothing when it cannot be read to its end or holds more
+// than `maxBytes`.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         std::size_t maxBytes = std::string().max_size());
 
 // Replaces `path` with `bytes` through a temporary file beside it ("<name>.new") and a
 // rename, so a reader never sees half a file. False when it could not be written; the

@@ -184,11 +184,18 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     return out;
 }
 
+std::string ReadIniText(const std::filesystem::path& path) {
+    std::string text = ReadWholeFile(path, MaxIniFileBytes).value_or(std::string());
+    // Editors that save UTF-8 may put a byte-order mark first; it is not part of the text.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return text;
+}
+
 IniWriteError::IniWriteError(const std::filesystem::path& path)
     : SaverError(MessageId::SettingsNotWritten, {path.string()}) {}
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
-    text_ = ReadWholeFile(path_).value_or(std::string());
+    text_ = ReadIniText(path_);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {

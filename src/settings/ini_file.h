@@ -32,6 +32,13 @@ public:
     explicit IniWriteError(const std::filesystem::path& path);
 };
 
+// Settings and text files are small: a longer one is read as missing (its defaults apply).
+inline constexpr std::size_t MaxIniFileBytes = 1024 * 1024;
+
+// The text of an INI file, without a UTF-8 byte-order mark; empty when the file is missing,
+// not a regular file or longer than MaxIniFileBytes.
+std::string ReadIniText(const std::filesystem::path& path);
+
 // One INI file on disk, read whole for a batch of reads and written back atomically.
 class IniFile {
 public:

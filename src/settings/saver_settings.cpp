@@ -1,6 +1,8 @@
 // LoadSettings for the show: defaults from settings.txt behind the user's own values.
 #include "settings/saver_settings.h"
 
+#include <algorithm>
+
 #include "settings/ini_file.h"
 #include "settings/settings_table.h"
 
@@ -46,7 +48,10 @@ SaverSettings LoadSettings(const SettingsFiles& files, const std::function<void(
     }
     settings.ExitOnMouseMove = flag(SettingId::Mouse);
     if (settings.MusicEnabled && setVolume) setVolume(integer(SettingId::Volume));
-    const int gamma = integer(SettingId::Gamma);
+    // A gamma outside the track bar's range would give a black or white screen for the whole
+    // show: the show takes the range's nearest end, as the dialog would.
+    const SettingDefinition& gammaRow = Definition(SettingId::Gamma);
+    const int gamma = std::clamp(integer(SettingId::Gamma), gammaRow.Min, gammaRow.Max);
     settings.GammaChanged = gamma != 100;
     settings.GammaExponent = GammaExponentFor(gamma);
     return settings;

@@ -23,7 +23,7 @@ SettingValues ReadDialogSettings(const std::filesystem::path& settingsTxt, const
 }
 
 void WriteUserSettings(const std::filesystem::path& userFile, const SettingValues& values) {
-    std::string text = ReadWholeFile(userFile).value_or(std::string());
+    std::string text = ReadIniText(userFile);
     for (const SettingDefinition& setting : SettingsTable()) {
         text = SetIniValue(text, UserSettingsSection, UserKey(setting), std::to_string(ValueOf(values, setting.Id)));
     }

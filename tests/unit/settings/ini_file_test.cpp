@@ -121,5 +121,27 @@ TEST_F(IniFileOnDisk, AWriteIntoAMissingFolderFailsCleanly) {
     EXPECT_THROW(file.WriteString("S", "a", "1"), IniWriteError);
 }
 
+TEST_F(IniFileOnDisk, ReadsOnlySmallRegularFilesAndSkipsAByteOrderMark) {
+    const auto write = [this](const char* name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return dir_ / name;
+    };
+    // A byte-order mark before the first section is not part of its name.
+    const auto bom = write("bom.set", "\xEF\xBB\xBF[S]\r\nk=5\r\n");
+    EXPECT_EQ(IniFile(bom).ReadInteger("S", "k", 0), 5);
+    // A huge file reads as missing: its defaults apply, and nothing close to its size is kept.
+    const auto huge = write("huge.set", "[S]\r\nk=5\r\n" + std::string(MaxIniFileBytes, ';'));
+    EXPECT_EQ(IniFile(huge).ReadInteger("S", "k", 7), 7);
+    const auto justFits = write("fits.set", "[S]\r\nk=5\r\n" + std::string(MaxIniFileBytes - 11, ';'));
+    EXPECT_EQ(IniFile(justFits).ReadInteger("S", "k", 7), 5);
+    // Neither a folder nor a link to an endless device is read (nor does it hang or grow).
+    std::filesystem::create_directory(dir_ / "folder.set");
+    EXPECT_EQ(IniFile(dir_ / "folder.set").ReadInteger("S", "k", 7), 7);
+#ifndef _WIN32
+    std::filesystem::create_symlink("/dev/zero", dir_ / "zero.set");
+    EXPECT_EQ(IniFile(dir_ / "zero.set").ReadInteger("S", "k", 7), 7);
+#endif
+}
+
 }  // namespace
 }  // namespace drellion

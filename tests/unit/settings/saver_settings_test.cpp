@@ -85,8 +85,10 @@ TEST(LoadSettings, GammaGivesTheRampExponent) {
         bool Changed;
         double Exponent;
     };
+    // Outside the track bar's 30 to 150 the nearest end is taken: no black or white show.
     for (const Case& c : {Case{100, false, 10.0}, Case{99, true, 9.9}, Case{101, true, 0.202}, Case{150, true, 0.3},
-                          Case{30, true, 3.0}}) {
+                          Case{30, true, 3.0}, Case{0, true, 3.0}, Case{-40, true, 3.0}, Case{29, true, 3.0},
+                          Case{151, true, 0.3}, Case{100000, true, 0.3}}) {
         test::TempFolder folder;
         const Loaded loaded =
             Load(folder, ShippedSettingsTxt(), "TrackBar_Gamma    .Position=" + std::to_string(c.Gamma) + "\r\n");

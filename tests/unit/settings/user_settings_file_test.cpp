@@ -55,5 +55,18 @@ TEST(DialogSettingsFile, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(folder.Read(UserSettingsFileName), old);
 }
 
+TEST(DialogSettingsFile, AFileWithAByteOrderMarkIsUpdatedInPlace) {
+    test::TempFolder folder;
+    const auto user = folder.Write(UserSettingsFileName,
+                                   "\xEF\xBB\xBF[Adjustment_Form_Section]\r\nTrackBar_Volume   .Position=3\r\n");
+    SettingValues values = ReadDialogSettings(folder.Path() / "settings.txt", user);
+    EXPECT_EQ(ValueOf(values, SettingId::Volume), 3);
+    ValueOf(values, SettingId::Volume) = 9;
+    WriteUserSettings(user, values);
+    const std::string written = folder.Read(UserSettingsFileName);
+    EXPECT_EQ(written.find("[Adjustment_Form_Section]"), written.rfind("[Adjustment_Form_Section]")) << written;
+    EXPECT_EQ(ValueOf(ReadDialogSettings(folder.Path() / "settings.txt", user), SettingId::Volume), 9);
+}
+
 }  // namespace
 }  // namespace drellion
