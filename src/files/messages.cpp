@@ -29,6 +29,7 @@ constexpr MessageRow Messages[] = {
     {MessageId::UnknownOption, "unknown option '{1}'"},
     {MessageId::JpegEmpty, "JPEG picture is empty"},
     {MessageId::JpegBroken, "JPEG picture cannot be decoded: {1}"},
+    {MessageId::JpegTooLarge, "JPEG picture of {1} x {2} is larger than {3} x {3}"},
     {MessageId::TgaTruncated, "TGA picture is truncated: {1} bytes needed, {2} left"},
     {MessageId::TgaPixelsTruncated, "TGA picture is truncated: its pixels need more bytes than are left"},
     {MessageId::TgaBadDepth, "TGA picture has an impossible pixel depth of {1}"},

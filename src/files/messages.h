@@ -29,6 +29,7 @@ enum class MessageId {
     // Pictures.
     JpegEmpty,
     JpegBroken,
+    JpegTooLarge,
     TgaTruncated,
     TgaPixelsTruncated,
     TgaBadDepth,

@@ -10,7 +10,7 @@ namespace {
 // Size of the classic info header; later versions are longer and start the same way.
 constexpr std::uint32_t InfoHeaderSize = 40;
 // Largest width or height accepted, far above any picture the program carries.
-constexpr std::int64_t MaxSide = 32768;
+constexpr std::int64_t MaxSide = MaxPictureSide;
 // Compression value of uncompressed pixels.
 constexpr std::uint32_t PlainRgb = 0;
 

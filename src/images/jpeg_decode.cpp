@@ -15,6 +15,8 @@ struct ErrorExit {
     jpeg_error_mgr Manager{};
     std::jmp_buf Jump{};
     char Message[JMSG_LENGTH_MAX] = {};
+    unsigned TooLargeWidth = 0;  // set with the height when the header claims too large a picture
+    unsigned TooLargeHeight = 0;
 };
 
 // Records the decoder's message and unwinds to DecodeInto.
@@ -43,6 +45,14 @@ bool DecodeInto(std::span<const std::uint8_t> bytes, RgbPicture& out, ErrorExit&
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    // A header may claim any size up to 65500 on a side: refuse before the decoder allocates.
+    if (info.image_width > static_cast<unsigned>(MaxPictureSide) ||
+        info.image_height > static_cast<unsigned>(MaxPictureSide)) {
+        error.TooLargeWidth = info.image_width;
+        error.TooLargeHeight = info.image_height;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     out.Width = static_cast<int>(info.output_width);
@@ -63,7 +73,14 @@ RgbPicture DecodeJpeg(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) throw JpegError(MessageId::JpegEmpty);
     RgbPicture picture;
     ErrorExit error;
-    if (!DecodeInto(bytes, picture, error)) throw JpegError(MessageId::JpegBroken, {error.Message});
+    if (!DecodeInto(bytes, picture, error)) {
+        if (error.TooLargeWidth != 0) {
+            throw JpegError(MessageId::JpegTooLarge, {std::to_string(error.TooLargeWidth),
+                                                      std::to_string(error.TooLargeHeight),
+                                                      std::to_string(MaxPictureSide)});
+        }
+        throw JpegError(MessageId::JpegBroken, {error.Message});
+    }
     return picture;
 }
 

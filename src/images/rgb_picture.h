@@ -6,6 +6,10 @@
 
 namespace drellion {
 
+// The widest and tallest picture a decoder accepts: larger ones are refused before anything
+// is allocated for their pixels (the saver's own are at most 1024 on a side).
+inline constexpr int MaxPictureSide = 8192;
+
 // RGB bytes, rows top first, no padding.
 struct RgbPicture {
     int Width = 0;
