@@ -10,6 +10,7 @@
 #include "platform/x11/x11_signals.h"
 #include "resources/embedded_resource_table.h"
 #include "shell/start_saver.h"
+#include "shell/usage.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ int ListResources() {
 int Run(const std::vector<std::string>& arguments) {
     using namespace drellion;
     if (arguments.size() == 1 && arguments[0] == "--list-resources") return ListResources();
+    if (const auto answer = AnswerInfoRequest(arguments)) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     const auto hack = ParseHackArguments(arguments, std::getenv("XSCREENSAVER_WINDOW"));
     if (hack) {
         X11SaverPlatform platform({false, hack->RootWindow ? 0 : hack->Window});

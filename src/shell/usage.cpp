@@ -1,0 +1,57 @@
+// The usage and version texts.
+#include "shell/usage.h"
+
+#include "settings/settings_table.h"
+
+#ifndef DRELLION_VERSION
+#error "the build gives the version"
+#endif
+
+namespace drellion {
+namespace {
+
+// "from N to M" of a setting's range, from the settings table.
+std::string RangeOf(SettingId id) {
+    const SettingDefinition& row = SettingsTable()[static_cast<std::size_t>(id)];
+    return std::to_string(row.Min) + " to " + std::to_string(row.Max);
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: drellion [MODE]\n"
+           "       drellion --root | --window-id ID [OPTION]...\n"
+           "\n"
+           "Modes (the screen-saver command line):\n"
+           "  /s            the full-screen show; any key, a click or a wheel turn ends it\n"
+           "  /c, /r, none  the settings dialog\n"
+           "  /f, /9        forget the saved settings, then the settings dialog\n"
+           "  /p ID         the preview picture inside window ID until that window goes away\n"
+           "  /u ID         the show without music; window ID hears of its end\n"
+           "  /a ID         the password change (nothing to change on Linux)\n"
+           "\n"
+           "In a screen locker's window (XScreenSaver and the like):\n"
+           "  --root        the window in XSCREENSAVER_WINDOW, else the root window\n"
+           "  --window-id ID  window ID (decimal or 0x hex)\n"
+           "Options after them override the saved settings for this run:\n"
+           "  --volume N    music volume, " + RangeOf(SettingId::Volume) + "\n"
+           "  --gamma N     gamma in per cent, " + RangeOf(SettingId::Gamma) + "\n"
+           "  --music, --no-music            play the music or not\n"
+           "  --fps, --no-fps                show the FPS counter or not\n"
+           "  --mouse-exit, --no-mouse-exit  end on mouse movement or not\n"
+           "  --clock, --no-clock            show the clock or not\n"
+           "  --clock-12h, --clock-24h       the clock's format\n"
+           "\n"
+           "  -h, --help    this text\n"
+           "  --version     the version\n";
+}
+
+std::optional<std::string> AnswerInfoRequest(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) return std::nullopt;
+    const std::string& argument = arguments[0];
+    if (argument == "-h" || argument == "--help" || argument == "-help") return UsageText();
+    if (argument == "--version" || argument == "-version") return std::string("drellion ") + DRELLION_VERSION + "\n";
+    return std::nullopt;
+}
+
+}  // namespace drellion
