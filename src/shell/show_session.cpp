@@ -19,7 +19,8 @@ namespace {
 
 // The show once the platform is open; the files are cleaned up by the caller's guard.
 void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& music, const SaverSettings& settings,
-                 const Clock& clock, ExtractedFiles& files) {
+                 SaverPlatform& platform, ExtractedFiles& files) {
+    const Clock& clock = platform.TheClock();
     ShowState state;
     state.Settings = settings;
     RandomSource random(ClockSeeder(clock));
@@ -29,6 +30,10 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     const LoadedShow loaded =
         LoadShow(show, launch.Paths, launch.Texts.SaverName, launchChoice.TextureGroup, state, files);
     if (!loaded.Complete) return;
+    if (!loaded.TrackWritten) {
+        // A full disk, say: the show goes on without music, and says why.
+        platform.ReportQuietly(MessageText(MessageId::FileNotWritten, {launch.Paths.TrackPath.string()}));
+    }
     ChooseFirstPair(state.Tunnel, state.Textures, random);
     show.ShowGLWindow();
     const bool vsync = show.EnableVSync();
@@ -81,7 +86,7 @@ int RunShow(const ShowLaunch& launch, SaverPlatform& platform, ExtractedFiles& f
     int exitCode = 0;
     try {
         std::unique_ptr<ShowPlatform> show = platform.OpenShow();
-        RunOpenShow(launch, *show, *music, settings, platform.TheClock(), files);
+        RunOpenShow(launch, *show, *music, settings, platform, files);
         show->ReleaseGL();
         if (launch.FromSettingsPreview && launch.HostWindow != 0) show->NotifyHostShowEnded(launch.HostWindow);
     } catch (const ShowStartError& error) {

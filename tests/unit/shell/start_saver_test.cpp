@@ -243,6 +243,18 @@ TEST(RunShow, ASessionEndGivesTheDisplaysRampBackAtOnceThenEndsTheShowNormally) 
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{UserSettingsFileName}) << "only the user's own file stays";
 }
 
+TEST(RunShow, ATrackThatCannotBeWrittenIsNamedAndTheShowRunsWithoutMusic) {
+    test::TempFolder folder;
+    // A folder where the track's temporary file would go: the write fails like on a full disk.
+    std::filesystem::create_directories(folder.Path() / "track.mus.new" / "blocker");
+    test::NullSaverPlatform platform(folder.Path());
+    EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    EXPECT_TRUE(InOrder(platform.Log, {"Quietly cannot write " + (folder.Path() / "track.mus").string(), "ReleaseGL"}))
+        << ::testing::PrintToString(platform.Log);
+    EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "MusicPlay track.mus"), 0);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"track.mus.new"}) << "only what was there before";
+}
+
 TEST(RunShow, HackOverridesApplyToTheRun) {
     test::TempFolder folder;
     test::NullSaverPlatform platform(folder.Path());
