@@ -20,6 +20,7 @@ constexpr MessageRow Messages[] = {
     {MessageId::DataFolderNotMadeBecause, "cannot create the data folder {1}: {2}"},
     {MessageId::FileNotWritten, "cannot write {1}"},
     {MessageId::SettingsNotWritten, "Unable to write to {1}"},
+    {MessageId::SettingsTooLarge, "{1} is larger than {2} bytes: the saved settings are not read"},
     {MessageId::ResourceMissing, "resource \"{1}\" of type \"{2}\" is not in this program"},
     {MessageId::NotAnInteger, "'{1}' is not a valid integer value"},
     {MessageId::OptionOutOfRange, "{1} wants a number from {2} to {3}, not '{4}'"},

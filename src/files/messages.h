@@ -18,6 +18,7 @@ enum class MessageId {
     DataFolderNotMadeBecause,
     FileNotWritten,
     SettingsNotWritten,
+    SettingsTooLarge,
     ResourceMissing,
     // The command lines.
     NotAnInteger,

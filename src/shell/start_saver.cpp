@@ -34,6 +34,17 @@ bool ExtractTextFiles(const SaverPaths& paths, ExtractedFiles& files, SaverPlatf
     }
 }
 
+// A user settings file too large to read is ignored (its defaults apply): says so once.
+void WarnOfTooLargeSettings(const SaverPaths& paths, SaverPlatform& platform) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(paths.UserSettingsPath, error)) return;
+    const std::uintmax_t size = std::filesystem::file_size(paths.UserSettingsPath, error);
+    if (!error && size > MaxIniFileBytes) {
+        platform.ReportQuietly(MessageText(MessageId::SettingsTooLarge,
+                                           {paths.UserSettingsPath.string(), std::to_string(MaxIniFileBytes)}));
+    }
+}
+
 // Writes resource `name` of type TXT byte for byte to `path`, into `files`.
 void ExtractText(const char* name, const std::filesystem::path& path, ExtractedFiles& files) {
     if (!files.Write(path, FindResource(name, "TXT"))) throw SaverError(MessageId::FileNotWritten, {path.string()});
@@ -73,6 +84,7 @@ int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platfor
     // Every other mode works with the text files, and leaves none behind when it ends.
     ExtractedFiles files;
     if (!ExtractTextFiles(*paths, files, platform)) return 1;
+    WarnOfTooLargeSettings(*paths, platform);
     const TextValues texts = ReadTextValues(*paths);
     if (line.SaverMode == ModeFirstLaunch) {
         line.SaverMode = ModeSettings;
@@ -104,6 +116,7 @@ int StartHackShow(const HackArguments& hack, SaverPlatform& platform) {
     if (!paths) return 1;
     ExtractedFiles files;
     if (!ExtractTextFiles(*paths, files, platform)) return 1;
+    WarnOfTooLargeSettings(*paths, platform);
     ShowLaunch launch;
     launch.Paths = *paths;
     launch.Texts = ReadTextValues(*paths);

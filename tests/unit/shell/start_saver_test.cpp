@@ -8,8 +8,9 @@
 
 #include "display/gamma_ramp.h"
 #include "files/saver_paths.h"
-#include "settings/settings_table.h"
 #include "platform/null/null_platform.h"
+#include "settings/ini_file.h"
+#include "settings/settings_table.h"
 #include "support/temp_folder.h"
 
 namespace drellion {
@@ -98,6 +99,17 @@ TEST(StartSaver, StartUpFailuresAreReportedWithExitCodeOne) {
     ASSERT_EQ(noFolder.Log.size(), 1u);
     EXPECT_EQ(noFolder.Log[0].rfind("Error cannot create the data folder " + (folder.Path() / "blocker" / "data").string(), 0), 0u)
         << noFolder.Log[0];
+}
+
+TEST(StartSaver, ASettingsFileTooLargeToReadIsIgnoredWithOneWarning) {
+    test::TempFolder folder;
+    WriteUserSettings(folder, "TrackBar_Volume   .Position=12\r\n" + std::string(MaxIniFileBytes, ';'));
+    test::NullSaverPlatform platform(folder.Path());
+    EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    const std::string warning = "Quietly " + (folder.Path() / UserSettingsFileName).string() + " is larger than " +
+                                std::to_string(MaxIniFileBytes) + " bytes: the saved settings are not read";
+    EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), warning), 1) << ::testing::PrintToString(platform.Log);
+    EXPECT_TRUE(InOrder(platform.Log, {"SetVolume 55"})) << "the shipped default volume, not the file's 12";
 }
 
 TEST(Preview, PaintsAtOnceThenEvery30MsUntilTheWindowGoesAndWritesNoFile) {
