@@ -4,6 +4,14 @@
 #include <fstream>
 #include <system_error>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace drellion {
 
 // Refuses anything but a regular file, so a folder fails here and not at its first read.
@@ -35,19 +43,58 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     return bytes;
 }
 
+namespace {
+
+#ifdef _WIN32
+// Writes `bytes` into a new file at `temporary`; false when it cannot be written whole.
+bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes, const std::filesystem::path&) {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// Nothing more to flush: Windows' rename replaces the file as written.
+void SyncFolder(const std::filesystem::path&) {}
+#else
+// Writes `bytes` into a new file at `temporary` with the permissions `path` has (a 0600 file
+// stays 0600), on the disk before it returns; a link planted at `temporary` is not followed.
+// False when it cannot be written whole.
+bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes, const std::filesystem::path& path) {
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return false;
+    bool written = !replacing || ::fchmod(fd, old.st_mode & 07777) == 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        written = count > 0;
+        if (written) done += static_cast<std::size_t>(count);
+    }
+    written = written && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
+// Puts the folder's new entry on the disk too, so the replaced file survives a power cut.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+#endif
+
+}  // namespace
+
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path temporary = path;
     temporary += ".new";
     std::error_code ignored;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
+    if (!WriteTemporary(temporary, bytes, path)) {
+        std::filesystem::remove(temporary, ignored);
+        return false;
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
@@ -55,6 +102,7 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
         std::filesystem::remove(temporary, ignored);
         return false;
     }
+    SyncFolder(path.parent_path());
     return true;
 }
 

@@ -22,8 +22,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::size_t maxBytes = std::string().max_size());
 
 // Replaces `path` with `bytes` through a temporary file beside it ("<name>.new") and a
-// rename, so a reader never sees half a file. False when it could not be written; the
-// old file is then untouched and no temporary file is left.
+// rename, so a reader never sees half a file. On Linux the new file keeps the old one's
+// permissions, both it and the folder are flushed to the disk, and a link planted at the
+// temporary name is not followed. False when it could not be written; the old file is then
+// untouched and no temporary file is left.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 // The same for binary content.
 bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
