@@ -8,7 +8,7 @@
 namespace drellion {
 
 bool ExtractedFiles::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (!ReplaceFile(path, bytes)) return false;
+    if (!ReplaceFile(path, bytes, FileLife::Scratch)) return false;
     written_.push_back(path);
     return true;
 }

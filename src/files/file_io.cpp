@@ -47,7 +47,8 @@ namespace {
 
 #ifdef _WIN32
 // Writes `bytes` into a new file at `temporary`; false when it cannot be written whole.
-bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes, const std::filesystem::path&) {
+bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes, const std::filesystem::path&,
+                    FileLife) {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out.is_open()) return false;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -59,9 +60,10 @@ bool WriteTemporary(const std::filesystem::path& temporary, std::string_view byt
 void SyncFolder(const std::filesystem::path&) {}
 #else
 // Writes `bytes` into a new file at `temporary` with the permissions `path` has (a 0600 file
-// stays 0600), on the disk before it returns; a link planted at `temporary` is not followed.
-// False when it cannot be written whole.
-bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes, const std::filesystem::path& path) {
+// stays 0600), a kept file on the disk before it returns; a link planted at `temporary` is
+// not followed. False when it cannot be written whole.
+bool WriteTemporary(const std::filesystem::path& temporary, std::string_view bytes, const std::filesystem::path& path,
+                    FileLife life) {
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -73,7 +75,7 @@ bool WriteTemporary(const std::filesystem::path& temporary, std::string_view byt
         written = count > 0;
         if (written) done += static_cast<std::size_t>(count);
     }
-    written = written && ::fsync(fd) == 0;
+    written = written && (life == FileLife::Scratch || ::fsync(fd) == 0);
     return ::close(fd) == 0 && written;
 }
 
@@ -88,11 +90,11 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
+bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, FileLife life) {
     std::filesystem::path temporary = path;
     temporary += ".new";
     std::error_code ignored;
-    if (!WriteTemporary(temporary, bytes, path)) {
+    if (!WriteTemporary(temporary, bytes, path, life)) {
         std::filesystem::remove(temporary, ignored);
         return false;
     }
@@ -102,12 +104,12 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
         std::filesystem::remove(temporary, ignored);
         return false;
     }
-    SyncFolder(path.parent_path());
+    if (life == FileLife::Kept) SyncFolder(path.parent_path());
     return true;
 }
 
-bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    return ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, FileLife life) {
+    return ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), life);
 }
 
 }  // namespace drellion
