@@ -76,10 +76,9 @@ void Win32SaverPlatform::ReportError(const std::string& message) {
     MessageBoxW(nullptr, WideFromUtf8(message).c_str(), WideFromUtf8(ErrorCaption).c_str(), MB_OK | MB_ICONERROR);
 }
 
-void Win32SaverPlatform::ReportQuietly(const std::string& message) {
-    // The preview runs inside the display settings, with nobody to read an error box: the
-    // note goes to a debugger, if one listens.
-    OutputDebugStringW(WideFromUtf8("drellion: " + message + "\n").c_str());
+void Win32SaverPlatform::ReportQuietly(const std::string&) {
+    // The preview runs inside the display settings and a Windows program has no error output:
+    // nobody would read the note, so none is made, as before.
 }
 
 }  // namespace drellion
