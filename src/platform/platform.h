@@ -166,6 +166,11 @@ public:
     // Tells about a failure where no window may pop up (the preview inside the display
     // settings): a line on the error output where there is one, else nothing.
     virtual void ReportQuietly(const std::string& message) = 0;
+    // This process's id, as other runs of the saver see it.
+    virtual std::int64_t ProcessId() = 0;
+    // Whether the process with id `pid` still runs (a process that cannot be asked counts as
+    // running, so nothing of a live run is ever taken for a leftover).
+    virtual bool ProcessRunning(std::int64_t pid) = 0;
 };
 
 }  // namespace drellion

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,8 @@ public:
     std::unique_ptr<MusicPlayer> OpenMusic() override;
     void ReportError(const std::string& message) override { Log.push_back("Error " + message); }
     void ReportQuietly(const std::string& message) override { Log.push_back("Quietly " + message); }
+    std::int64_t ProcessId() override { return OwnPid; }
+    bool ProcessRunning(std::int64_t pid) override { return pid == OwnPid || RunningPids.count(pid) > 0; }
 
     CallLog Log;
     std::filesystem::path LegacyFolder;  // where an older install kept its settings
@@ -120,6 +123,8 @@ public:
     bool MusicFails = false;
     int PreviewWaits = 5;      // how long a preview lasts, in waits for events
     std::function<void(NullShowPlatform&)> PrepareShow;
+    std::int64_t OwnPid = 1000;         // this run's process id
+    std::set<std::int64_t> RunningPids;  // other runs that still run
 
 private:
     std::filesystem::path dataDir_;

@@ -81,4 +81,15 @@ void Win32SaverPlatform::ReportQuietly(const std::string&) {
     // nobody would read the note, so none is made, as before.
 }
 
+std::int64_t Win32SaverPlatform::ProcessId() { return GetCurrentProcessId(); }
+
+bool Win32SaverPlatform::ProcessRunning(std::int64_t pid) {
+    if (pid <= 0) return false;
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // gone, unless it is not ours to open
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
 }  // namespace drellion

@@ -1,6 +1,10 @@
 // The Linux entry points of the saver's modes.
 #include "platform/x11/x11_saver_platform.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +51,14 @@ void X11SaverPlatform::ReportError(const std::string& message) {
 
 void X11SaverPlatform::ReportQuietly(const std::string& message) {
     ReportError(message);  // the error output is quiet enough
+}
+
+std::int64_t X11SaverPlatform::ProcessId() { return getpid(); }
+
+bool X11SaverPlatform::ProcessRunning(std::int64_t pid) {
+    if (pid <= 0) return false;
+    // EPERM: the process exists but belongs to someone else.
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace drellion
