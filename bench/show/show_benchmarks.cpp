@@ -51,9 +51,8 @@ public:
         swapped_ = true;
     }
     void WaitForEvents(int ms) override { inner_->WaitForEvents(ms); }
-    std::optional<GammaRamps> ReadGamma() override { return inner_->ReadGamma(); }
-    int GammaSize() override { return inner_->GammaSize(); }
-    bool WriteGamma(const GammaRamps& ramps) override { return inner_->WriteGamma(ramps); }
+    DisplayGamma* Gamma() override { return inner_->Gamma(); }
+    std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override { return inner_->StartGammaWatchdog(); }
     void ReleaseGL() override { inner_->ReleaseGL(); }
     void NotifyHostShowEnded(std::int64_t host) override { inner_->NotifyHostShowEnded(host); }
     bool StopRequested() override { return inner_->StopRequested(); }
@@ -84,6 +83,12 @@ public:
     std::unique_ptr<MusicPlayer> OpenMusic() override { return std::make_unique<SilentMusicPlayer>(); }
     void ReportError(const std::string& message) override { inner_.ReportError(message); }
     void ReportQuietly(const std::string& message) override { inner_.ReportQuietly(message); }
+    std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) override {
+        return inner_.OpenDisplayGamma(display);
+    }
+    std::string ReadUntilShowEnds() override { return inner_.ReadUntilShowEnds(); }
+    std::int64_t ProcessId() override { return inner_.ProcessId(); }
+    bool ProcessRunning(std::int64_t pid) override { return inner_.ProcessRunning(pid); }
 
 private:
     X11SaverPlatform inner_;

@@ -1,18 +1,34 @@
-// Applying the gamma setting and giving the display's ramp back.
+// Applying the gamma setting and giving each output's ramp back.
 #include "display/gamma_guard.h"
 
 #include "display/gamma_ramp.h"
+#include "display/gamma_record.h"
 
 namespace drellion {
 
-GammaGuard::GammaGuard(ShowPlatform& show, const SaverSettings& settings) : show_(show) {
+OutputRamps ShowRamps(const OutputRamps& current, double exponent) {
+    OutputRamps ramps = current;
+    for (OutputRamp& output : ramps) {
+        output.Ramps = BuildGammaRamps(exponent, static_cast<int>(output.Ramps.Red.size()));
+    }
+    return ramps;
+}
+
+GammaGuard::GammaGuard(ShowPlatform& show, SaverPlatform& platform, const SaverSettings& settings)
+    : show_(show), platform_(platform) {
     if (!settings.GammaChanged) return;
-    const int size = show_.GammaSize();
-    if (size <= 0) return;
-    saved_ = show_.ReadGamma();
-    applied_ = show_.WriteGamma(BuildGammaRamps(settings.GammaExponent, size));
-    size_ = size;
-    if (applied_) show_.SetUrgentEnd([this] { Restore(); });
+    gamma_ = show_.Gamma();
+    if (!gamma_) return;
+    const OutputRamps current = gamma_->ReadRamps();
+    if (current.empty()) return;
+    const auto running = [this](std::int64_t pid) { return platform_.ProcessRunning(pid); };
+    before_ = JoinDisplayShows(*gamma_, platform_.ProcessId(), current, running);
+    joined_ = true;
+    // The watchdog knows what to give back before anything is changed.
+    watchdog_ = show_.StartGammaWatchdog();
+    if (watchdog_) watchdog_->Tell(WatchdogNote(platform_.ProcessId(), before_));
+    gamma_->WriteRamps(ShowRamps(current, settings.GammaExponent));
+    show_.SetUrgentEnd([this] { Restore(); });
 }
 
 GammaGuard::~GammaGuard() {
@@ -21,9 +37,15 @@ GammaGuard::~GammaGuard() {
 }
 
 void GammaGuard::Restore() {
-    if (!applied_) return;
-    show_.WriteGamma(saved_ ? *saved_ : BuildGammaRamps(1.0, size_));
-    applied_ = false;
+    if (!joined_) return;
+    joined_ = false;
+    const auto running = [this](std::int64_t pid) { return platform_.ProcessRunning(pid); };
+    const auto giveBack = LeaveDisplayShows(*gamma_, platform_.ProcessId(), before_, running);
+    // When the ramps cannot be set (the display connection is gone) the watchdog is not told
+    // the show is done: it sets them through its own connection.
+    const bool done = !giveBack || gamma_->WriteRamps(*giveBack);
+    if (watchdog_ && done) watchdog_->Tell(std::string(WatchdogDoneLine));
+    watchdog_.reset();
 }
 
 }  // namespace drellion

@@ -1,32 +1,38 @@
-// The show's gamma: the ramp of the settings applied at the start, the display's own ramp
-// given back at the end.
+// The show's gamma: the ramps of the settings applied at the start, each output's own ramp
+// given back at the end, by the show or, if it dies, by its watchdog.
 #pragma once
 
-#include <optional>
+#include <memory>
 
 #include "platform/platform.h"
 #include "settings/saver_settings.h"
 
 namespace drellion {
 
-// Applies the ramp of the settings and gives the display's own ramp back at the end, or at
-// once when the platform has to end urgently.
+// Applies the settings' ramps and gives the display's own back at the end, or at once when
+// the platform has to end urgently.
 class GammaGuard {
 public:
-    // Applies the settings' ramp when the gamma setting is changed and the display has one.
-    GammaGuard(ShowPlatform& show, const SaverSettings& settings);
+    // Applies the settings' ramps when the gamma setting is changed and the display has ramps.
+    GammaGuard(ShowPlatform& show, SaverPlatform& platform, const SaverSettings& settings);
     ~GammaGuard();
     GammaGuard(const GammaGuard&) = delete;
     GammaGuard& operator=(const GammaGuard&) = delete;
 
-    // Puts back the ramp the display had (the straight ramp if none could be read).
+    // Gives back the ramps the outputs had before the first live show on the display, unless
+    // another show still runs there.
     void Restore();
 
 private:
     ShowPlatform& show_;
-    std::optional<GammaRamps> saved_;
-    bool applied_ = false;
-    int size_ = 0;
+    SaverPlatform& platform_;
+    DisplayGamma* gamma_ = nullptr;
+    OutputRamps before_;
+    std::unique_ptr<GammaWatchdog> watchdog_;
+    bool joined_ = false;
 };
+
+// `current` with every output's ramp replaced by the power curve of `exponent`, at its size.
+OutputRamps ShowRamps(const OutputRamps& current, double exponent);
 
 }  // namespace drellion

@@ -66,6 +66,7 @@ constexpr MessageRow Messages[] = {
     {MessageId::PixelFormatNotSet, "the pixel format cannot be set"},
     {MessageId::NoRenderingContext, "no rendering context can be created"},
     {MessageId::RenderingContextNotCurrent, "the rendering context cannot be made current"},
+    {MessageId::DisplayLost, "the connection to X display {1} was lost"},
     {MessageId::PreviewWindowMissing, "no preview window given"},
     {MessageId::PreviewWindowInvalid, "{1} is not a window to preview in"},
     {MessageId::PreviewNeedsDisplay, "the preview needs an X display (is DISPLAY set?)"},

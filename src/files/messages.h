@@ -67,6 +67,7 @@ enum class MessageId {
     PixelFormatNotSet,
     NoRenderingContext,
     RenderingContextNotCurrent,
+    DisplayLost,
     // The preview and the dialogs.
     PreviewWindowMissing,
     PreviewWindowInvalid,

@@ -33,10 +33,37 @@ struct DisplayMetrics {
     int ColorBits = 24;
 };
 
-// Raised by a platform when the show cannot start: the message names what is missing.
+// Raised by a platform when the show cannot start, or cannot go on (its display connection
+// was lost): the message names what is missing.
 class ShowStartError : public SaverError {
 public:
     using SaverError::SaverError;
+};
+
+// The gamma ramps of one display's outputs, and the record that every show on the display
+// shares. The show and its watchdog (a process of its own) both work through it.
+class DisplayGamma {
+public:
+    virtual ~DisplayGamma() = default;
+
+    // Every output's own ramp (empty when gamma cannot be read).
+    virtual OutputRamps ReadRamps() = 0;
+    // Sets each listed output's ramp; outputs that are gone or whose ramp size changed are
+    // skipped. False when no ramp was set.
+    virtual bool WriteRamps(const OutputRamps& ramps) = 0;
+    // Runs `edit` on the text of the display's shared record (empty when there is none) while
+    // no other process can, and stores the text it returns (empty removes the record). False
+    // when the record cannot be kept.
+    virtual bool EditSharedRecord(const std::function<std::string(const std::string&)>& edit) = 0;
+};
+
+// The show's end of the pipe to its gamma watchdog. Destroying it closes the pipe: after
+// `Tell("done\n")` the watchdog just ends, otherwise it gives the ramps back.
+class GammaWatchdog {
+public:
+    virtual ~GammaWatchdog() = default;
+    // Sends `text` down the pipe.
+    virtual void Tell(const std::string& text) = 0;
 };
 
 // One full-screen show's window-system side; the core calls it in the order of the show.
@@ -67,12 +94,11 @@ public:
     virtual void SwapBuffers() = 0;
     // Waits at most `ms` for input (used to cap the frame rate when swaps do not wait).
     virtual void WaitForEvents(int ms) = 0;
-    // The display's current gamma ramp, if it can be read.
-    virtual std::optional<GammaRamps> ReadGamma() = 0;
-    // Number of entries per channel the display's ramp has (0 when gamma is not supported).
-    virtual int GammaSize() = 0;
-    // Sets the display's gamma ramp; false when the display refuses it.
-    virtual bool WriteGamma(const GammaRamps& ramps) = 0;
+    // The gamma ramps of the display's outputs; null when the display has none.
+    virtual DisplayGamma* Gamma() = 0;
+    // Starts the process that gives the ramps back if this one dies before it could; null
+    // when none can be started.
+    virtual std::unique_ptr<GammaWatchdog> StartGammaWatchdog() = 0;
     // Releases the GL context and destroys the show's windows; the cursor comes back.
     virtual void ReleaseGL() = 0;
     // Tells the host window (the "u" mode) that the show has ended.
@@ -166,6 +192,12 @@ public:
     // Tells about a failure where no window may pop up (the preview inside the display
     // settings): a line on the error output where there is one, else nothing.
     virtual void ReportQuietly(const std::string& message) = 0;
+    // The gamma ramps of the display, through a connection of their own (the watchdog's);
+    // null when the display cannot be reached.
+    virtual std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) = 0;
+    // Everything the show writes down the watchdog's pipe (standard input), once the show
+    // closed it or died.
+    virtual std::string ReadUntilShowEnds() = 0;
     // This process's id, as other runs of the saver see it.
     virtual std::int64_t ProcessId() = 0;
     // Whether the process with id `pid` still runs (a process that cannot be asked counts as

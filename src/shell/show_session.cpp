@@ -37,7 +37,7 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     ChooseFirstPair(state.Tunnel, state.Textures, random);
     show.ShowGLWindow();
     const bool vsync = show.EnableVSync();
-    GammaGuard gamma(show, state.Settings);
+    GammaGuard gamma(show, platform, state.Settings);
 
     Scheduler scheduler(clock);
     ShowInput input(state.Settings.ExitOnMouseMove);

@@ -7,6 +7,7 @@
 #include "resources/find_resource.h"
 #include "settings/ini_file.h"
 #include "shell/command_line.h"
+#include "shell/gamma_watchdog_mode.h"
 #include "shell/preview_session.h"
 #include "shell/show_session.h"
 
@@ -70,6 +71,7 @@ TextValues ReadTextValues(const SaverPaths& paths) {
 }
 
 int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platform) {
+    if (IsGammaWatchdogLaunch(arguments)) return RunGammaWatchdog(arguments, platform);
     const auto paths = OpenPlatformDataFolder(platform);
     if (!paths) return 1;
     CommandLine line;

@@ -27,10 +27,45 @@ void NullShowPlatform::WaitForEvents(int ms) {
     WaitedMs += ms;
 }
 
-bool NullShowPlatform::WriteGamma(const GammaRamps& ramps) {
-    gamma_ = ramps;
+bool NullDisplayGamma::WriteRamps(const OutputRamps& ramps) {
     log_.push_back("WriteGamma");
+    if (!state_.Reachable) return false;
+    bool any = false;
+    for (const OutputRamp& output : ramps) {
+        for (OutputRamp& own : state_.Ramps) {
+            if (own.Output == output.Output && own.Ramps.Red.size() == output.Ramps.Red.size()) {
+                own.Ramps = output.Ramps;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+bool NullDisplayGamma::EditSharedRecord(const std::function<std::string(const std::string&)>& edit) {
+    if (!state_.RecordKept) return false;
+    state_.SharedRecord = edit(state_.SharedRecord);
     return true;
+}
+
+namespace {
+
+// Appends what the show tells to the display's notes.
+class NullGammaWatchdog final : public GammaWatchdog {
+public:
+    explicit NullGammaWatchdog(std::string& notes) : notes_(notes) {}
+    void Tell(const std::string& text) override { notes_ += text; }
+
+private:
+    std::string& notes_;
+};
+
+}  // namespace
+
+std::unique_ptr<GammaWatchdog> NullShowPlatform::StartGammaWatchdog() {
+    if (!display_.WatchdogStarts) return nullptr;
+    log_.push_back("StartGammaWatchdog");
+    return std::make_unique<NullGammaWatchdog>(display_.WatchdogNotes);
 }
 
 void NullPreviewPlatform::Paint() {
@@ -63,9 +98,13 @@ int NullSaverPlatform::ChangePassword(std::int64_t host) {
 
 std::unique_ptr<ShowPlatform> NullSaverPlatform::OpenShow() {
     if (ShowFails) throw ShowStartError(MessageId::NoDisplayVariable);
-    auto show = std::make_unique<NullShowPlatform>(Log, Gamma, FakeTime);
+    auto show = std::make_unique<NullShowPlatform>(Log, Display, FakeTime);
     if (PrepareShow) PrepareShow(*show);
     return show;
+}
+
+std::unique_ptr<DisplayGamma> NullSaverPlatform::OpenDisplayGamma(const std::string&) {
+    return std::make_unique<NullDisplayGamma>(Log, Display);
 }
 
 std::unique_ptr<MusicPlayer> NullSaverPlatform::OpenMusic() {

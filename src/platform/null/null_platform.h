@@ -17,12 +17,36 @@ namespace drellion::test {
 // What happened, in order, across the platform, the show and the music.
 using CallLog = std::vector<std::string>;
 
+// A display's gamma as the tests see it: its outputs' ramps, the record the shows on it share,
+// and what a show told its watchdog.
+struct NullDisplayState {
+    OutputRamps Ramps;             // as the display has them now
+    std::string SharedRecord;      // the text of the shared record
+    bool RecordKept = true;        // false: no shared record can be kept
+    bool Reachable = true;         // false: the connection is gone, writes fail
+    bool WatchdogStarts = true;    // false: no watchdog can be started
+    std::string WatchdogNotes;     // everything shows told their watchdog
+};
+
+// DisplayGamma over a NullDisplayState; every write is logged as "WriteGamma".
+class NullDisplayGamma final : public DisplayGamma {
+public:
+    NullDisplayGamma(CallLog& log, NullDisplayState& state) : log_(log), state_(state) {}
+    OutputRamps ReadRamps() override { return state_.Reachable ? state_.Ramps : OutputRamps{}; }
+    bool WriteRamps(const OutputRamps& ramps) override;
+    bool EditSharedRecord(const std::function<std::string(const std::string&)>& edit) override;
+
+private:
+    CallLog& log_;
+    NullDisplayState& state_;
+};
+
 // A show that ends by the scripted events (or after `MaxFrames` frames with a close). A swap
 // takes `FrameCostMs` on the clock; waiting for events takes the whole wait.
 class NullShowPlatform final : public ShowPlatform {
 public:
-    NullShowPlatform(CallLog& log, std::optional<GammaRamps>& gamma, FakeClock& clock)
-        : log_(log), gamma_(gamma), clock_(clock) {}
+    NullShowPlatform(CallLog& log, NullDisplayState& display, FakeClock& clock)
+        : log_(log), display_(display), gamma_(log, display), clock_(clock) {}
 
     DisplayMetrics MeasureDisplay() override { return {320, 240, 24}; }
     void ShowLoadingScreen(const LoaderScene&) override { log_.push_back("ShowLoadingScreen"); }
@@ -35,9 +59,8 @@ public:
     bool PollEvent(Event& event) override;
     void SwapBuffers() override;
     void WaitForEvents(int ms) override;
-    std::optional<GammaRamps> ReadGamma() override { return gamma_; }
-    int GammaSize() override { return GammaEntries; }
-    bool WriteGamma(const GammaRamps& ramps) override;
+    DisplayGamma* Gamma() override { return &gamma_; }
+    std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override;
     void ReleaseGL() override { log_.push_back("ReleaseGL"); }
     void NotifyHostShowEnded(std::int64_t host) override { log_.push_back("NotifyHost " + std::to_string(host)); }
     bool StopRequested() override { return stopped_; }
@@ -47,7 +70,6 @@ public:
     int EventsAfterFrame = 3;
     int MaxFrames = 50;
     int Frames = 0;
-    int GammaEntries = 256;
     bool VSync = true;
     int RefreshHz = 60;
     int FrameCostMs = 0;        // clock time one swap takes
@@ -56,7 +78,8 @@ public:
 
 private:
     CallLog& log_;
-    std::optional<GammaRamps>& gamma_;
+    NullDisplayState& display_;
+    NullDisplayGamma gamma_;
     FakeClock& clock_;
     std::function<void()> urgentEnd_;
     bool stopped_ = false;
@@ -109,13 +132,15 @@ public:
     std::unique_ptr<MusicPlayer> OpenMusic() override;
     void ReportError(const std::string& message) override { Log.push_back("Error " + message); }
     void ReportQuietly(const std::string& message) override { Log.push_back("Quietly " + message); }
+    std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) override;
+    std::string ReadUntilShowEnds() override { return Display.WatchdogNotes; }
     std::int64_t ProcessId() override { return OwnPid; }
     bool ProcessRunning(std::int64_t pid) override { return pid == OwnPid || RunningPids.count(pid) > 0; }
 
     CallLog Log;
     std::filesystem::path LegacyFolder;  // where an older install kept its settings
     FakeClock FakeTime;
-    std::optional<GammaRamps> Gamma;  // the display's ramp, as the show leaves it
+    NullDisplayState Display;  // the display's gamma, as the show leaves it
     bool ShowFails = false;
     bool PreviewFails = false;     // the display cannot be reached
     bool PreviewNoWindow = false;  // the host is no window

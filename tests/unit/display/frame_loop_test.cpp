@@ -14,9 +14,9 @@ namespace {
 // A null show, its scheduler and input, and a loop over them.
 struct LoopFixture {
     test::CallLog Log;
-    std::optional<GammaRamps> Gamma;
+    test::NullDisplayState Display;
     test::FakeClock Clock;
-    test::NullShowPlatform Show{Log, Gamma, Clock};
+    test::NullShowPlatform Show{Log, Display, Clock};
     Scheduler Timers{Clock};
     ShowInput Input{false};
     FrameLoop Loop{Show, Clock, Timers, Input};

@@ -206,25 +206,35 @@ TEST(RunShow, MusicFollowsTheSettingsAndTheMode) {
     }
 }
 
-TEST(RunShow, AChangedGammaIsAppliedAndTheDisplaysOwnRampGivenBack) {
-    GammaRamps own;
-    own.Red = own.Green = own.Blue = GammaChannel(256, 4242);
-    for (const bool readable : {true, false}) {
-        test::TempFolder folder;
-        WriteUserSettings(folder, "TrackBar_Gamma    .Position=150\r\n");
-        test::NullSaverPlatform platform(folder.Path());
-        if (readable) platform.Gamma = own;
-        std::optional<GammaChannel> during;
-        platform.PrepareShow = [&](test::NullShowPlatform& show) {
-            show.Script.push_back({EventKind::ButtonDown});
-            show.EventsAfterFrame = 2;
-        };
-        EXPECT_EQ(StartSaver({"/s"}, platform), 0);
-        EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 2);
-        EXPECT_TRUE(InOrder(platform.Log, {"ShowGLWindow", "WriteGamma", "WriteGamma", "ReleaseGL"}));
-        ASSERT_TRUE(platform.Gamma);
-        EXPECT_EQ(platform.Gamma->Green, readable ? own.Green : BuildGammaRamp(1.0)) << readable;
-    }
+TEST(RunShow, AChangedGammaIsAppliedAndEachOutputsOwnRampGivenBack) {
+    GammaRamps first, second;
+    first.Red = first.Green = first.Blue = GammaChannel(256, 4242);
+    second.Red = second.Green = second.Blue = GammaChannel(1024, 777);
+    const OutputRamps own = {{"crtc-1", first}, {"crtc-2", second}};
+    test::TempFolder folder;
+    WriteUserSettings(folder, "TrackBar_Gamma    .Position=150\r\n");
+    test::NullSaverPlatform platform(folder.Path());
+    platform.Display.Ramps = own;
+    platform.PrepareShow = [&](test::NullShowPlatform& show) {
+        show.Script.push_back({EventKind::ButtonDown});
+        show.EventsAfterFrame = 2;
+    };
+    EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    EXPECT_TRUE(InOrder(platform.Log, {"ShowGLWindow", "StartGammaWatchdog", "WriteGamma", "WriteGamma", "ReleaseGL"}))
+        << ::testing::PrintToString(platform.Log);
+    EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 2);
+    EXPECT_EQ(platform.Display.Ramps, own);
+    EXPECT_TRUE(platform.Display.WatchdogNotes.ends_with("done\n")) << "the watchdog is told the show is done";
+    EXPECT_EQ(platform.Display.SharedRecord, "");
+}
+
+TEST(RunShow, ADisplayWithoutRampsIsLeftAlone) {
+    test::TempFolder folder;
+    WriteUserSettings(folder, "TrackBar_Gamma    .Position=150\r\n");
+    test::NullSaverPlatform platform(folder.Path());
+    EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 0);
+    EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "StartGammaWatchdog"), 0);
 }
 
 TEST(RunShow, AShowThatCannotStartSaysSoAndCleansUp) {
@@ -243,15 +253,14 @@ TEST(RunShow, ASessionEndGivesTheDisplaysRampBackAtOnceThenEndsTheShowNormally) 
     test::TempFolder folder;
     WriteUserSettings(folder, "TrackBar_Gamma    .Position=60\r\n");
     test::NullSaverPlatform platform(folder.Path());
-    platform.Gamma = own;
+    platform.Display.Ramps = {{"crtc-1", own}};
     platform.PrepareShow = [](test::NullShowPlatform& show) { show.SessionEndsAfterFrame = 5; };
     EXPECT_EQ(StartSaver({"/s"}, platform), 0);
     // Applied, given back by the session end itself, and not written again afterwards.
     EXPECT_TRUE(InOrder(platform.Log, {"WriteGamma", "SessionEnds", "WriteGamma", "ReleaseGL", "SoundStop all"}))
         << ::testing::PrintToString(platform.Log);
     EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 2);
-    ASSERT_TRUE(platform.Gamma);
-    EXPECT_EQ(platform.Gamma->Blue, own.Blue);
+    EXPECT_EQ(platform.Display.Ramps, (OutputRamps{{"crtc-1", own}}));
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{UserSettingsFileName}) << "only the user's own file stays";
 }
 
@@ -270,6 +279,7 @@ TEST(RunShow, ATrackThatCannotBeWrittenIsNamedAndTheShowRunsWithoutMusic) {
 TEST(RunShow, HackOverridesApplyToTheRun) {
     test::TempFolder folder;
     test::NullSaverPlatform platform(folder.Path());
+    platform.Display.Ramps = {{"crtc-1", BuildGammaRamps(1.0, 256)}};
     HackArguments hack;
     hack.Overrides.Volume = 80;
     hack.Overrides.Gamma = 30;

@@ -1,0 +1,150 @@
+// The shared gamma record: its text form and the joining and leaving of shows.
+#include "display/gamma_record.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace drellion {
+namespace {
+
+// Ramps longer than this are not real (X11 CRTCs have 256 to 4096 entries).
+constexpr std::size_t MaxRampEntries = 65536;
+
+void AppendChannel(std::string& out, const GammaChannel& channel) {
+    char word[8];
+    for (std::size_t i = 0; i < channel.size(); ++i) {
+        std::snprintf(word, sizeof word, i == 0 ? "%04x" : " %04x", static_cast<unsigned>(channel[i]));
+        out += word;
+    }
+    out += '\n';
+}
+
+// `size` hexadecimal entries from one line; nothing when the line does not hold exactly that.
+std::optional<GammaChannel> ParseChannel(std::string_view line, std::size_t size) {
+    GammaChannel channel;
+    channel.reserve(size);
+    const char* at = line.data();
+    const char* end = line.data() + line.size();
+    while (at < end) {
+        if (*at == ' ') {
+            ++at;
+            continue;
+        }
+        unsigned value = 0;
+        const auto [next, error] = std::from_chars(at, end, value, 16);
+        if (error != std::errc() || value > 0xffff || channel.size() == size) return std::nullopt;
+        channel.push_back(static_cast<std::uint16_t>(value));
+        at = next;
+    }
+    if (channel.size() != size) return std::nullopt;
+    return channel;
+}
+
+// The record's lines.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+bool SameOutputs(const OutputRamps& a, const OutputRamps& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const OutputRamp& x, const OutputRamp& y) {
+        return x.Output == y.Output && x.Ramps.Red.size() == y.Ramps.Red.size();
+    });
+}
+
+// `record` without `show` and without the shows whose process is gone.
+void DropShow(SharedGammaRecord& record, std::int64_t show, const ProcessCheck& running) {
+    std::erase_if(record.LiveShows, [&](std::int64_t pid) { return pid == show || !running(pid); });
+}
+
+}  // namespace
+
+std::string FormatGammaRecord(const SharedGammaRecord& record) {
+    std::string out;
+    for (const std::int64_t show : record.LiveShows) out += "show " + std::to_string(show) + "\n";
+    for (const OutputRamp& output : record.Before) {
+        out += "output " + output.Output + " " + std::to_string(output.Ramps.Red.size()) + "\n";
+        AppendChannel(out, output.Ramps.Red);
+        AppendChannel(out, output.Ramps.Green);
+        AppendChannel(out, output.Ramps.Blue);
+    }
+    return out;
+}
+
+SharedGammaRecord ParseGammaRecord(std::string_view text) {
+    SharedGammaRecord record;
+    const std::vector<std::string_view> lines = Lines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::istringstream words{std::string(lines[i])};
+        std::string kind;
+        words >> kind;
+        if (kind == "show") {
+            std::int64_t pid = 0;
+            if (!(words >> pid) || pid <= 0) return {};
+            record.LiveShows.push_back(pid);
+        } else if (kind == "output") {
+            std::string name;
+            std::size_t size = 0;
+            if (!(words >> name >> size) || size == 0 || size > MaxRampEntries) return {};
+            OutputRamp output{name, {}};
+            GammaChannel* channels[] = {&output.Ramps.Red, &output.Ramps.Green, &output.Ramps.Blue};
+            for (GammaChannel* channel : channels) {
+                if (++i >= lines.size()) return {};
+                auto parsed = ParseChannel(lines[i], size);
+                if (!parsed) return {};
+                *channel = std::move(*parsed);
+            }
+            record.Before.push_back(std::move(output));
+        } else if (!kind.empty() && kind != "done") {
+            return {};
+        }
+    }
+    return record;
+}
+
+OutputRamps JoinDisplayShows(DisplayGamma& gamma, std::int64_t show, const OutputRamps& current,
+                             const ProcessCheck& running) {
+    OutputRamps before = current;
+    gamma.EditSharedRecord([&](const std::string& text) {
+        SharedGammaRecord record = ParseGammaRecord(text);
+        DropShow(record, show, running);
+        // Ramps no live show recorded stand only if they were never given back: the outputs
+        // they name are still the display's.
+        const bool keep = !record.Before.empty() && (!record.LiveShows.empty() || SameOutputs(record.Before, current));
+        if (!keep) record.Before = current;
+        record.LiveShows.push_back(show);
+        before = record.Before;
+        return FormatGammaRecord(record);
+    });
+    return before;
+}
+
+std::optional<OutputRamps> LeaveDisplayShows(DisplayGamma& gamma, std::int64_t show, const OutputRamps& fallback,
+                                             const ProcessCheck& running) {
+    std::optional<OutputRamps> giveBack = fallback;
+    gamma.EditSharedRecord([&](const std::string& text) {
+        SharedGammaRecord record = ParseGammaRecord(text);
+        DropShow(record, show, running);
+        if (!record.LiveShows.empty()) {
+            giveBack.reset();
+            return FormatGammaRecord(record);
+        }
+        if (!record.Before.empty()) giveBack = record.Before;
+        return std::string();
+    });
+    return giveBack;
+}
+
+std::string WatchdogNote(std::int64_t show, const OutputRamps& before) {
+    return FormatGammaRecord({{show}, before});
+}
+
+}  // namespace drellion

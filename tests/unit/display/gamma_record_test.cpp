@@ -1,0 +1,176 @@
+// Gamma across shows: the shared record's text, overlapping shows in both end orders, shows
+// that died, and the watchdog that gives the ramps back for them.
+#include "display/gamma_record.h"
+
+#include <gtest/gtest.h>
+
+#include "display/gamma_guard.h"
+#include "display/gamma_ramp.h"
+#include "platform/null/null_platform.h"
+#include "shell/gamma_watchdog_mode.h"
+
+namespace drellion {
+namespace {
+
+GammaRamps Flat(std::size_t size, std::uint16_t value) {
+    GammaRamps ramps;
+    ramps.Red = ramps.Green = ramps.Blue = GammaChannel(size, value);
+    ramps.Blue.back() = static_cast<std::uint16_t>(value + 1);  // channels differ
+    return ramps;
+}
+
+// A desk with two calibrated outputs of different ramp sizes.
+OutputRamps Calibrated() {
+    return {{"crtc-63", Flat(256, 1111)}, {"crtc-64", Flat(1024, 2222)}};
+}
+
+SaverSettings Dimmed(int percent) {
+    SaverSettings settings;
+    settings.GammaChanged = true;
+    settings.GammaExponent = 100.0 / percent;
+    return settings;
+}
+
+TEST(GammaRecord, TextRoundTripsAndDamageReadsAsEmpty) {
+    const SharedGammaRecord record{{41, 42}, Calibrated()};
+    const std::string text = FormatGammaRecord(record);
+    EXPECT_EQ(ParseGammaRecord(text), record);
+    EXPECT_EQ(ParseGammaRecord(text + std::string(WatchdogDoneLine)), record) << "the done line is no damage";
+
+    const std::string damaged[] = {
+        text.substr(0, text.size() - 300),                   // cut inside a channel
+        text.substr(0, text.find("crtc-64") + 20),           // cut after an output's line
+        "show 7\noutput crtc-1 3\n0000 0001\n0 1 2\n0 1 2\n",  // a channel one entry short
+        "show 7\noutput crtc-1 2\n0000 10000\n0 1\n0 1\n",    // an entry beyond 16 bits
+        "show 7\noutput crtc-1 2\n0000 zz\n0 1\n0 1\n",       // not hexadecimal
+        "show -3\n",
+        "shows 7\n",
+        "show 7\noutput crtc-1 99999999\n",
+    };
+    for (const std::string& bad : damaged) {
+        EXPECT_EQ(ParseGammaRecord(bad), SharedGammaRecord{}) << bad.substr(0, 80);
+    }
+}
+
+// Two shows on one display, each with its own process, sharing the display's state.
+struct TwoShows {
+    test::CallLog Log;
+    test::NullDisplayState Display;
+    test::FakeClock Clock;
+    test::NullSaverPlatform PlatformA{"."}, PlatformB{"."};
+    test::NullShowPlatform ShowA{Log, Display, Clock}, ShowB{Log, Display, Clock};
+
+    TwoShows() {
+        Display.Ramps = Calibrated();
+        PlatformA.OwnPid = 101;
+        PlatformB.OwnPid = 202;
+    }
+};
+
+TEST(GammaGuard, OverlappingShowsEndWithTheRampsFromBeforeTheFirstInEitherOrder) {
+    for (const bool firstEndsFirst : {true, false}) {
+        TwoShows desk;
+        auto a = std::make_unique<GammaGuard>(desk.ShowA, desk.PlatformA, Dimmed(50));
+        EXPECT_EQ(desk.Display.Ramps, ShowRamps(Calibrated(), 2.0)) << "A dims every output at its own size";
+        desk.PlatformB.RunningPids = {101};
+        auto b = std::make_unique<GammaGuard>(desk.ShowB, desk.PlatformB, Dimmed(80));
+        desk.PlatformA.RunningPids = {202};
+        const OutputRamps bRamps = ShowRamps(Calibrated(), 1.25);
+        EXPECT_EQ(desk.Display.Ramps, bRamps);
+
+        if (firstEndsFirst) {
+            a.reset();
+            EXPECT_EQ(desk.Display.Ramps, bRamps) << "B still runs: its ramps stay";
+            desk.PlatformB.RunningPids.clear();
+            b.reset();
+        } else {
+            b.reset();
+            desk.PlatformA.RunningPids.clear();
+            a.reset();
+        }
+        EXPECT_EQ(desk.Display.Ramps, Calibrated()) << firstEndsFirst;
+        EXPECT_EQ(desk.Display.SharedRecord, "") << "the last show removes the record";
+    }
+}
+
+TEST(GammaGuard, EachOutputGetsItsOwnRampBackEvenWithoutARecordOrAWatchdog) {
+    for (const bool recordKept : {true, false}) {
+        TwoShows desk;
+        desk.Display.RecordKept = recordKept;
+        desk.Display.WatchdogStarts = recordKept;
+        {
+            GammaGuard guard(desk.ShowA, desk.PlatformA, Dimmed(30));
+            EXPECT_NE(desk.Display.Ramps, Calibrated());
+        }
+        EXPECT_EQ(desk.Display.Ramps, Calibrated()) << recordKept;
+    }
+}
+
+TEST(GammaGuard, RampsThatADeadShowNeverGaveBackAreTheOnesToRestore) {
+    struct Case {
+        const char* Name;
+        OutputRamps Recorded;  // by show 77, which died without giving them back
+        OutputRamps Expected;  // what the next show gives back at its end
+    };
+    const OutputRamps otherDesk = {{"crtc-90", Flat(256, 5)}};
+    const Case cases[] = {
+        {"same outputs: the dead show's ramps were never given back", Calibrated(), Calibrated()},
+        {"other outputs: the record is stale", otherDesk, ShowRamps(Calibrated(), 2.0)},
+    };
+    for (const Case& c : cases) {
+        TwoShows desk;
+        desk.Display.Ramps = ShowRamps(Calibrated(), 2.0);  // still dimmed by show 77
+        desk.Display.SharedRecord = FormatGammaRecord({{77}, c.Recorded});
+        { GammaGuard guard(desk.ShowA, desk.PlatformA, Dimmed(70)); }
+        EXPECT_EQ(desk.Display.Ramps, c.Expected) << c.Name;
+    }
+}
+
+TEST(GammaWatchdog, GivesTheRampsBackOnlyForAShowThatEndedWithoutSayingItWasDone) {
+    const OutputRamps dimmed = ShowRamps(Calibrated(), 2.0);
+    struct Case {
+        const char* Name;
+        std::string Notes;         // what the show told before its pipe closed
+        std::vector<std::int64_t> OthersRunning;
+        OutputRamps Expected;
+    };
+    const std::string note = WatchdogNote(101, Calibrated());
+    const Case cases[] = {
+        {"a clean end", note + std::string(WatchdogDoneLine), {}, dimmed},
+        {"killed", note, {}, Calibrated()},
+        {"killed while another show runs", note, {202}, dimmed},
+        {"died before changing anything", "", {}, dimmed},
+    };
+    for (const Case& c : cases) {
+        test::NullSaverPlatform platform(".");
+        platform.Display.Ramps = dimmed;
+        platform.Display.WatchdogNotes = c.Notes;
+        SharedGammaRecord record{{101}, Calibrated()};
+        for (std::int64_t pid : c.OthersRunning) record.LiveShows.push_back(pid);
+        platform.Display.SharedRecord = FormatGammaRecord(record);
+        platform.RunningPids = {c.OthersRunning.begin(), c.OthersRunning.end()};
+        platform.OwnPid = 555;
+        EXPECT_EQ(RunGammaWatchdog({std::string(GammaWatchdogOption), ":9"}, platform), 0) << c.Name;
+        EXPECT_EQ(platform.Display.Ramps, c.Expected) << c.Name;
+    }
+}
+
+TEST(GammaWatchdog, TakesOverWhenTheShowLostItsDisplay) {
+    test::NullSaverPlatform platform(".");
+    platform.Display.Ramps = Calibrated();
+    test::CallLog log;
+    test::FakeClock clock;
+    test::NullShowPlatform show(log, platform.Display, clock);
+    {
+        GammaGuard guard(show, platform, Dimmed(40));
+        platform.Display.Reachable = false;  // the connection is gone before the show ends
+    }
+    EXPECT_FALSE(platform.Display.WatchdogNotes.ends_with(WatchdogDoneLine));
+    platform.Display.Reachable = true;  // the watchdog's own connection
+    platform.OwnPid = 555;
+    EXPECT_EQ(RunGammaWatchdog({std::string(GammaWatchdogOption)}, platform), 0);
+    EXPECT_EQ(platform.Display.Ramps, Calibrated());
+}
+
+}  // namespace
+}  // namespace drellion
