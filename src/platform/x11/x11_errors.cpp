@@ -16,10 +16,17 @@ int OnXError(Display*, XErrorEvent* error) {
     return 0;
 }
 
+// A broken connection is reported where the show ends (the exit handler of its display
+// decides what happens), not as Xlib's own message.
+int OnXIOError(Display*) {
+    return 0;
+}
+
 }  // namespace
 
 void InstallQuietXErrorHandler() {
     XSetErrorHandler(&OnXError);
+    XSetIOErrorHandler(&OnXIOError);
 }
 
 bool TakeWindowGone(unsigned long window) {

@@ -24,6 +24,8 @@ public:
     void MakeCurrent(GLXFBConfig config, ::Window window);
     // True once a context exists.
     bool Exists() const { return context_ != nullptr; }
+    // Forgets the context without a word to the server: its connection is gone.
+    void Abandon() { context_ = nullptr; }
     // Asks for swaps on `window` that wait for the display's refresh; false when the
     // context offers no way to.
     bool EnableVSync(::Window window);

@@ -1,5 +1,7 @@
 // Entry point of the Linux saver: the hack contract of screen lockers first, then the
 // screen-saver command line.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,6 +11,7 @@
 #include "platform/x11/x11_saver_platform.h"
 #include "platform/x11/x11_signals.h"
 #include "resources/embedded_resource_table.h"
+#include "shell/gamma_watchdog_mode.h"
 #include "shell/start_saver.h"
 #include "shell/usage.h"
 
@@ -27,6 +30,14 @@ int ListResources() {
 int Run(const std::vector<std::string>& arguments) {
     using namespace drellion;
     if (arguments.size() == 1 && arguments[0] == "--list-resources") return ListResources();
+    if (IsGammaWatchdogLaunch(arguments)) {
+        // The watchdog keeps the default signal actions (a stop request is not its show's
+        // end) and none of the show's files.
+        close_range(3, ~0U, 0);
+        X11SaverPlatform platform({true, 0});
+        return RunGammaWatchdog(arguments, platform);
+    }
+    InstallStopSignals();
     if (const auto answer = AnswerInfoRequest(arguments)) {
         std::fputs(answer->c_str(), stdout);
         return 0;
@@ -44,7 +55,6 @@ int Run(const std::vector<std::string>& arguments) {
 
 // Starts the saver; every failure ends with a one-line message and exit code 1.
 int main(int argc, char** argv) {
-    drellion::InstallStopSignals();
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {

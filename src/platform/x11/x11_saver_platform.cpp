@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "music/create_music_player.h"
+#include "platform/x11/x11_gamma.h"
+#include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_preview.h"
 #include "platform/x11/x11_settings_dialog.h"
 
@@ -51,6 +53,14 @@ void X11SaverPlatform::ReportError(const std::string& message) {
 
 void X11SaverPlatform::ReportQuietly(const std::string& message) {
     ReportError(message);  // the error output is quiet enough
+}
+
+std::unique_ptr<DisplayGamma> X11SaverPlatform::OpenDisplayGamma(const std::string& display) {
+    return X11DisplayGamma::Connect(display);
+}
+
+std::string X11SaverPlatform::ReadUntilShowEnds() {
+    return ReadStandardInputToEnd();
 }
 
 std::int64_t X11SaverPlatform::ProcessId() { return getpid(); }

@@ -13,7 +13,7 @@
 
 #include "display/loader_drawing.h"
 #include "platform/x11/x11_errors.h"
-#include "platform/x11/x11_gamma.h"
+#include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_signals.h"
 
 namespace drellion {
@@ -26,8 +26,10 @@ X11ShowPlatform::X11ShowPlatform(X11ShowTarget target) : target_(target) {
         throw ShowStartError(MessageId::NoDisplay, {name});
     }
     InstallQuietXErrorHandler();
+    XSetIOErrorExitHandler(display_, &X11ShowPlatform::OnConnectionLost, this);
     screen_ = DefaultScreen(display_);
     root_ = RootWindow(display_, screen_);
+    gamma_.emplace(display_, root_);
     int errorBase = 0, eventBase = 0;
     if (!glXQueryExtension(display_, &errorBase, &eventBase)) {
         XCloseDisplay(display_);
@@ -53,9 +55,18 @@ X11ShowPlatform::X11ShowPlatform(X11ShowTarget target) : target_(target) {
 }
 
 X11ShowPlatform::~X11ShowPlatform() {
-    ReleaseGL();
+    ReleaseResources();
     gl_.reset();
-    if (display_) XCloseDisplay(display_);
+    // A lost connection is left alone: closing it would talk to a server that is not there.
+    if (display_ && !lost_) XCloseDisplay(display_);
+}
+
+void X11ShowPlatform::OnConnectionLost(Display*, void* show) {
+    // Returning lets Xlib go on with a dead connection instead of ending the process: the
+    // show then ends by its normal teardown, and the watchdog gives the ramps back.
+    auto* self = static_cast<X11ShowPlatform*>(show);
+    self->lost_ = true;
+    self->gamma_->Disconnect();
 }
 
 DisplayMetrics X11ShowPlatform::MeasureDisplay() {
@@ -136,7 +147,7 @@ void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
 
 void X11ShowPlatform::PumpMessages() {
     // Input during loading stays queued for the frame loop; nothing else needs handling.
-    XFlush(display_);
+    if (!lost_) XFlush(display_);
 }
 
 void X11ShowPlatform::CreateGLWindow(const std::string& title) {
@@ -171,6 +182,7 @@ int X11ShowPlatform::RefreshRateHz() {
 }
 
 bool X11ShowPlatform::PollEvent(Event& event) {
+    if (lost_) return false;
     while (pending_.empty() && XPending(display_) > 0) {
         XEvent xevent;
         XNextEvent(display_, &xevent);
@@ -195,30 +207,31 @@ bool X11ShowPlatform::ForeignWindowGone() {
 }
 
 void X11ShowPlatform::SwapBuffers() {
-    glXSwapBuffers(display_, window_);
+    if (!lost_) glXSwapBuffers(display_, window_);
 }
 
 void X11ShowPlatform::WaitForEvents(int ms) {
-    if (XPending(display_) > 0) return;
+    if (lost_ || XPending(display_) > 0) return;
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     poll(&connection, 1, ms);
 }
 
-std::optional<GammaRamps> X11ShowPlatform::ReadGamma() {
-    return X11ReadGamma(display_, root_);
-}
-
-int X11ShowPlatform::GammaSize() {
-    return X11GammaSize(display_, root_);
-}
-
-bool X11ShowPlatform::WriteGamma(const GammaRamps& ramps) {
-    return X11WriteGamma(display_, root_, ramps);
+std::unique_ptr<GammaWatchdog> X11ShowPlatform::StartGammaWatchdog() {
+    return StartX11GammaWatchdog(DisplayString(display_));
 }
 
 void X11ShowPlatform::ReleaseGL() {
+    ReleaseResources();
+    if (lost_) throw ShowStartError(MessageId::DisplayLost, {DisplayString(display_)});
+}
+
+void X11ShowPlatform::ReleaseResources() {
     if (released_ || !display_) return;
     released_ = true;
+    if (lost_) {
+        if (gl_) gl_->Abandon();
+        return;
+    }
     if (gl_) gl_->Release();
     if (grabbed_) {
         XUngrabPointer(display_, CurrentTime);
@@ -238,7 +251,7 @@ void X11ShowPlatform::ReleaseGL() {
 }
 
 void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
-    if (hostWindow == 0) return;
+    if (hostWindow == 0 || lost_) return;
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = static_cast<::Window>(hostWindow);
@@ -251,7 +264,7 @@ void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
 }
 
 bool X11ShowPlatform::StopRequested() {
-    return StopSignalled();
+    return StopSignalled() || lost_;
 }
 
 }  // namespace drellion

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/platform.h"
+#include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gl_context.h"
 #include "platform/x11/x11_input.h"
 
@@ -40,9 +41,9 @@ public:
     bool PollEvent(Event& event) override;
     void SwapBuffers() override;
     void WaitForEvents(int ms) override;
-    std::optional<GammaRamps> ReadGamma() override;
-    int GammaSize() override;
-    bool WriteGamma(const GammaRamps& ramps) override;
+    DisplayGamma* Gamma() override { return &gamma_.value(); }
+    std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override;
+    // Throws ShowStartError once the connection to the display was lost.
     void ReleaseGL() override;
     void NotifyHostShowEnded(std::int64_t hostWindow) override;
     bool StopRequested() override;
@@ -56,6 +57,10 @@ private:
     void TakeTheScreen();
     // True when the window another client gave us no longer exists.
     bool ForeignWindowGone();
+    // Releases what the show holds on the server (nothing once the connection is lost).
+    void ReleaseResources();
+    // Xlib found the connection broken: from now on nothing goes through it.
+    static void OnConnectionLost(Display* display, void* show);
 
     X11ShowTarget target_;
     Display* display_ = nullptr;
@@ -69,6 +74,8 @@ private:
     bool grabbed_ = false;
     bool released_ = false;
     std::deque<Event> pending_;
+    std::optional<X11DisplayGamma> gamma_;
+    bool lost_ = false;
 };
 
 }  // namespace drellion

@@ -21,7 +21,10 @@ void InstallStopSignals() {
     struct sigaction action {};
     action.sa_handler = &OnStopSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
+    // A pipe whose reader is gone (the gamma watchdog's, an audio server's) is an error to
+    // handle where it is written, not a reason to end without giving the ramps back.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool StopSignalled() {

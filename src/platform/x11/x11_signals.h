@@ -1,4 +1,4 @@
-// SIGTERM, SIGINT and SIGHUP end the show through its normal teardown.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT end the show through its normal teardown.
 #pragma once
 
 namespace drellion {
