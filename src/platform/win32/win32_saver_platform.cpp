@@ -7,6 +7,8 @@
 #include <string>
 
 #include "music/create_music_player.h"
+#include "platform/win32/win32_gamma.h"
+#include "platform/win32/win32_gamma_watchdog.h"
 #include "platform/win32/win32_settings_dialog.h"
 #include "platform/win32/win32_show.h"
 #include "platform/win32/win32_text.h"
@@ -79,6 +81,14 @@ void Win32SaverPlatform::ReportError(const std::string& message) {
 void Win32SaverPlatform::ReportQuietly(const std::string&) {
     // The preview runs inside the display settings and a Windows program has no error output:
     // nobody would read the note, so none is made, as before.
+}
+
+std::unique_ptr<DisplayGamma> Win32SaverPlatform::OpenDisplayGamma(const std::string&) {
+    return std::make_unique<Win32DisplayGamma>();
+}
+
+std::string Win32SaverPlatform::ReadUntilShowEnds() {
+    return ReadStandardInputToEnd();
 }
 
 std::int64_t Win32SaverPlatform::ProcessId() { return GetCurrentProcessId(); }

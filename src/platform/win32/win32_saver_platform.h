@@ -21,6 +21,8 @@ public:
     std::unique_ptr<MusicPlayer> OpenMusic() override;
     void ReportError(const std::string& message) override;
     void ReportQuietly(const std::string& message) override;
+    std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) override;
+    std::string ReadUntilShowEnds() override;
     std::int64_t ProcessId() override;
     bool ProcessRunning(std::int64_t pid) override;
 

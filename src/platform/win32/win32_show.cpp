@@ -7,6 +7,7 @@
 #include "display/gamma_ramp.h"
 #include "platform/win32/win32_bitmap.h"
 #include "platform/win32/win32_gamma.h"
+#include "platform/win32/win32_gamma_watchdog.h"
 #include "platform/win32/win32_input.h"
 #include "platform/win32/win32_text.h"
 
@@ -155,20 +156,8 @@ void Win32ShowPlatform::WaitForEvents(int ms) {
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-HDC Win32ShowPlatform::GammaDeviceContext() {
-    return gl_.DeviceContext ? gl_.DeviceContext : screenDc_;
-}
-
-std::optional<GammaRamps> Win32ShowPlatform::ReadGamma() {
-    return ReadGammaRamp(GammaDeviceContext());
-}
-
-int Win32ShowPlatform::GammaSize() {
-    return Win32GammaSize;
-}
-
-bool Win32ShowPlatform::WriteGamma(const GammaRamps& ramps) {
-    return WriteGammaRamp(GammaDeviceContext(), ramps);
+std::unique_ptr<GammaWatchdog> Win32ShowPlatform::StartGammaWatchdog() {
+    return StartWin32GammaWatchdog();
 }
 
 void Win32ShowPlatform::OnEndSession() {

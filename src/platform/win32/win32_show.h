@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_gamma.h"
 #include "platform/win32/win32_gl_context.h"
 
 namespace drellion {
@@ -34,9 +35,8 @@ public:
     bool PollEvent(Event& event) override;
     void SwapBuffers() override;
     void WaitForEvents(int ms) override;
-    std::optional<GammaRamps> ReadGamma() override;
-    int GammaSize() override;
-    bool WriteGamma(const GammaRamps& ramps) override;
+    DisplayGamma* Gamma() override { return &gamma_; }
+    std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override;
     void ReleaseGL() override;
     void NotifyHostShowEnded(std::int64_t hostWindow) override;
     bool StopRequested() override;
@@ -54,8 +54,6 @@ private:
     void DrainMessages(bool untilEvent);
     // The end of the Windows session: the display's own ramp goes back at once.
     void OnEndSession();
-    // The device context gamma goes through: the GL window's, else the screen's.
-    HDC GammaDeviceContext();
 
     HINSTANCE instance_ = nullptr;
     DisplayMetrics display_;
@@ -70,6 +68,7 @@ private:
     bool stopRequested_ = false;
     bool releasing_ = false;
     std::function<void()> urgentEnd_;
+    Win32DisplayGamma gamma_;
 };
 
 }  // namespace drellion
