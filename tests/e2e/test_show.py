@@ -104,12 +104,13 @@ class ShowTest(SaverTestCase):
             display.xdotool("click", "1")
             self.end_and_check(process)
 
-    def test_sigterm_ends_the_show_cleanly(self):
-        with VirtualDisplay(WIDTH, HEIGHT) as display:
-            process = self.start(display, "/s")
-            self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
-            process.send_signal(signal.SIGTERM)
-            self.end_and_check(process)
+    def test_stop_signals_end_the_show_cleanly(self):
+        for stop in (signal.SIGTERM, signal.SIGQUIT):
+            with self.subTest(signal=stop.name), VirtualDisplay(WIDTH, HEIGHT) as display:
+                process = self.start(display, "/s")
+                self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
+                process.send_signal(stop)
+                self.end_and_check(process)
 
     def test_window_id_draws_into_the_given_window_and_follows_it(self):
         with VirtualDisplay(WIDTH, HEIGHT) as display:

@@ -80,5 +80,22 @@ class WineShowTest(WineTestCase):
         self.assertGreater(sum(1 for byte in audio[-200000:] if byte), 50000, "music, not silence")
 
 
+    def test_the_gamma_watchdog_lives_as_long_as_the_pipe_from_its_show(self):
+        # Wine on Xvfb reads no gamma ramp at all, so no show starts a watchdog here; the
+        # watchdog itself runs: it waits on its standard input and ends when the show's end of
+        # the pipe closes, whether the show said it was done or died.
+        note = "show 4242\noutput screen 2\n0000 ffff\n0000 ffff\n0000 ffff\n"
+        for told in (note + "done\n", note):
+            with self.subTest(done=told.endswith("done\n")):
+                watchdog = self.wine(SCR, "--gamma-watchdog")
+                watchdog.stdin.write(told)
+                watchdog.stdin.flush()
+                time.sleep(2)
+                self.assertIsNone(watchdog.poll(), "it waits while the pipe is open")
+                watchdog.stdin.close()
+                self.assertEqual(watchdog.wait(timeout=30), 0)
+                self.assertEqual(self.data_files(), [], "it writes nothing into the data folder")
+
+
 if __name__ == "__main__":
     unittest.main()
