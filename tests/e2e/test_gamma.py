@@ -31,9 +31,6 @@ class GammaTest(SaverTestCase):
             out.write("[Adjustment_Form_Section]\r\nTrackBar_Gamma    .Position=50\r\n"
                       "CheckBox_Music    .Checked=0\r\n")
 
-    def show_windows(self):
-        return self.display.xdotool("search", "--name", "Drellion 3D", check=False).split()
-
     def ramps(self):
         return [self.display.ramp(crtc) for crtc in self.outputs]
 
@@ -80,17 +77,25 @@ class GammaTest(SaverTestCase):
         for first_ends_first in (True, False):
             with self.subTest(first_ends_first=first_ends_first):
                 a = self.start_show()
-                b = self.start(self.display, "/s")
-                # B's GL window is up, and its gamma follows within moments of it.
-                self.assertTrue(wait_for(lambda: len(self.show_windows()) >= 2, 30))
-                time.sleep(1)
-                order = (a, b) if first_ends_first else (b, a)
-                order[0].send_signal(signal.SIGTERM)
-                self.assertEqual(order[0].wait(timeout=10), 0)
-                self.assertEqual(self.calibrated(), [False, False], "the other show still runs dimmed")
-                order[1].send_signal(signal.SIGTERM)
-                self.assertEqual(order[1].wait(timeout=10), 0)
-                self.assert_calibration_back("the last show")
+                a_ramps = self.ramps()
+                # B, a locker's hack on the root window with a gamma of its own, starts while A
+                # runs: it finds A's ramps on the display.
+                b = self.start(self.display, "--root", "--gamma", "80")
+                try:
+                    self.assertTrue(wait_for(lambda: self.ramps() not in (a_ramps, CALIBRATION), 30),
+                                    "B applies its own gamma")
+                    order = (a, b) if first_ends_first else (b, a)
+                    order[0].send_signal(signal.SIGTERM)
+                    self.assertEqual(order[0].wait(timeout=10), 0)
+                    self.assertEqual(self.calibrated(), [False, False], "the other show still runs dimmed")
+                    order[1].send_signal(signal.SIGTERM)
+                    self.assertEqual(order[1].wait(timeout=10), 0)
+                    self.assert_calibration_back("the last show")
+                finally:
+                    for process in (a, b):
+                        if process.poll() is None:
+                            process.kill()
+                            process.wait(timeout=10)
 
 
 if __name__ == "__main__":
