@@ -87,6 +87,7 @@ public:
         return inner_.OpenDisplayGamma(display);
     }
     std::string ReadUntilShowEnds() override { return inner_.ReadUntilShowEnds(); }
+    bool ClaimDeskMusic() override { return false; }
     std::int64_t ProcessId() override { return inner_.ProcessId(); }
     bool ProcessRunning(std::int64_t pid) override { return inner_.ProcessRunning(pid); }
 

@@ -198,6 +198,9 @@ public:
     // Everything the show writes down the watchdog's pipe (standard input), once the show
     // closed it or died.
     virtual std::string ReadUntilShowEnds() = 0;
+    // Claims the desk's music for this process: true for the first show on the display (of
+    // this user) to ask, until its process ends; every other show plays none.
+    virtual bool ClaimDeskMusic() = 0;
     // This process's id, as other runs of the saver see it.
     virtual std::int64_t ProcessId() = 0;
     // Whether the process with id `pid` still runs (a process that cannot be asked counts as

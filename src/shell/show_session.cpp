@@ -45,7 +45,10 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     FrameLoop loop(show, clock, scheduler, input);
     timers.Start_Tunnel();
     scheduler.Enable(timers.Angle_Speed_Timer);
-    if (!music.SoundFailed() && !launch.FromSettingsPreview && state.Settings.MusicEnabled && loaded.TrackWritten) {
+    // One music per desk: of several shows on one display (a locker's hack per monitor), the
+    // first to claim it plays.
+    if (!music.SoundFailed() && !launch.FromSettingsPreview && state.Settings.MusicEnabled && loaded.TrackWritten &&
+        platform.ClaimDeskMusic()) {
         music.MusicPlay(launch.Paths.TrackPath);
     }
 

@@ -92,7 +92,7 @@ class SaverTestCase(unittest.TestCase):
 
     def start(self, display, *args, extra_env=None):
         """Starts the saver with the test's own config folder."""
-        env = display.env(dict(XDG_CONFIG_HOME=self.home, SDL_AUDIODRIVER="dummy", **(extra_env or {})))
+        env = display.env({"XDG_CONFIG_HOME": self.home, "SDL_AUDIODRIVER": "dummy", **(extra_env or {})})
         process = subprocess.Popen([BINARY, *args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.addCleanup(self.stop, process)
         return process

@@ -134,6 +134,7 @@ public:
     void ReportQuietly(const std::string& message) override { Log.push_back("Quietly " + message); }
     std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) override;
     std::string ReadUntilShowEnds() override { return Display.WatchdogNotes; }
+    bool ClaimDeskMusic() override { return !DeskMusicTaken; }
     std::int64_t ProcessId() override { return OwnPid; }
     bool ProcessRunning(std::int64_t pid) override { return pid == OwnPid || RunningPids.count(pid) > 0; }
 
@@ -148,6 +149,7 @@ public:
     bool MusicFails = false;
     int PreviewWaits = 5;      // how long a preview lasts, in waits for events
     std::function<void(NullShowPlatform&)> PrepareShow;
+    bool DeskMusicTaken = false;        // another show on the display plays the music
     std::int64_t OwnPid = 1000;         // this run's process id
     std::set<std::int64_t> RunningPids;  // other runs that still run
 

@@ -91,6 +91,18 @@ std::string Win32SaverPlatform::ReadUntilShowEnds() {
     return ReadStandardInputToEnd();
 }
 
+bool Win32SaverPlatform::ClaimDeskMusic() {
+    // A mutex of the session: the first show keeps its handle (and the mutex) until its process
+    // ends; the others find it there.
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\DrellionDeskMusic");
+    if (!mutex) return true;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    return true;
+}
+
 std::int64_t Win32SaverPlatform::ProcessId() { return GetCurrentProcessId(); }
 
 bool Win32SaverPlatform::ProcessRunning(std::int64_t pid) {

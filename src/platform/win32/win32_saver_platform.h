@@ -23,6 +23,7 @@ public:
     void ReportQuietly(const std::string& message) override;
     std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) override;
     std::string ReadUntilShowEnds() override;
+    bool ClaimDeskMusic() override;
     std::int64_t ProcessId() override;
     bool ProcessRunning(std::int64_t pid) override;
 

@@ -27,7 +27,7 @@ std::string CrtcOutputName(unsigned long crtc) {
 }
 
 X11DisplayGamma::X11DisplayGamma(Display* display, Window root)
-    : display_(display), root_(root), recordPath_(SharedRecordPath(DisplayString(display))) {}
+    : display_(display), root_(root), recordPath_(SharedRecordPath("gamma", DisplayString(display))) {}
 
 std::unique_ptr<X11DisplayGamma> X11DisplayGamma::Connect(const std::string& name) {
     Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());

@@ -12,6 +12,7 @@
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_preview.h"
+#include "platform/x11/x11_shared_record.h"
 #include "platform/x11/x11_settings_dialog.h"
 
 namespace drellion {
@@ -61,6 +62,11 @@ std::unique_ptr<DisplayGamma> X11SaverPlatform::OpenDisplayGamma(const std::stri
 
 std::string X11SaverPlatform::ReadUntilShowEnds() {
     return ReadStandardInputToEnd();
+}
+
+bool X11SaverPlatform::ClaimDeskMusic() {
+    const char* display = std::getenv("DISPLAY");
+    return LockForProcessLife(SharedRecordPath("music", display ? display : ""));
 }
 
 std::int64_t X11SaverPlatform::ProcessId() { return getpid(); }

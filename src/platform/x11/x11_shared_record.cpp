@@ -33,7 +33,7 @@ std::filesystem::path RuntimeFolder() {
 }
 
 // The display's name as a file name: ":0" and ":0.0" are the same server.
-std::string DisplayFileName(const std::string& display) {
+std::string DisplayFileName(const std::string& kind, const std::string& display) {
     std::string name = display;
     const std::size_t colon = name.rfind(':');
     const std::size_t dot = name.rfind('.');
@@ -41,7 +41,7 @@ std::string DisplayFileName(const std::string& display) {
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
     }
-    return "drellion-gamma-" + name;
+    return "drellion-" + kind + "-" + name;
 }
 
 bool ReadAll(int fd, std::string& text) {
@@ -69,9 +69,18 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-std::filesystem::path SharedRecordPath(const std::string& display) {
+std::filesystem::path SharedRecordPath(const std::string& kind, const std::string& display) {
     const std::filesystem::path folder = RuntimeFolder();
-    return folder.empty() ? folder : folder / DisplayFileName(display);
+    return folder.empty() ? folder : folder / DisplayFileName(kind, display);
+}
+
+bool LockForProcessLife(const std::filesystem::path& path) {
+    if (path.empty()) return true;  // nowhere to agree on: this show plays
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // the descriptor stays open: the lock lives on
+    close(fd);
+    return false;
 }
 
 bool EditLockedFile(const std::filesystem::path& path, const std::function<std::string(const std::string&)>& edit) {

@@ -206,6 +206,15 @@ TEST(RunShow, MusicFollowsTheSettingsAndTheMode) {
     }
 }
 
+TEST(RunShow, WhenAnotherShowOnTheDeskPlaysTheMusicThisOneStaysSilent) {
+    test::TempFolder folder;
+    test::NullSaverPlatform platform(folder.Path());
+    platform.DeskMusicTaken = true;
+    EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "MusicPlay track.mus"), 0);
+    EXPECT_TRUE(InOrder(platform.Log, {"ShowGLWindow", "ReleaseGL", "SoundStop all"}));
+}
+
 TEST(RunShow, AChangedGammaIsAppliedAndEachOutputsOwnRampGivenBack) {
     GammaRamps first, second;
     first.Red = first.Green = first.Blue = GammaChannel(256, 4242);
