@@ -44,27 +44,17 @@ std::string Normalised(const std::string& argument) {
 
 std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& arguments,
                                                 const char* xscreensaverWindow) {
-    if (arguments.empty()) return std::nullopt;
-    const std::string first = Normalised(arguments[0]);
-    HackArguments hack;
-    std::size_t next = 1;
-    if (first == "-root") {
-        if (xscreensaverWindow && *xscreensaverWindow) {
-            const auto id = ParseWindowId(xscreensaverWindow);
-            if (!id) throw HackArgumentError(MessageId::NotAWindowInEnvironment, {xscreensaverWindow});
-            hack.Window = *id;
-        } else {
-            hack.RootWindow = true;
-        }
-    } else if (first == "-window-id") {
-        if (arguments.size() < 2) throw HackArgumentError(MessageId::WindowIdMissing);
-        const auto id = ParseWindowId(arguments[1]);
-        if (!id || *id == 0) throw HackArgumentError(MessageId::WindowIdInvalid, {arguments[1]});
-        hack.Window = *id;
-        next = 2;
-    } else {
-        return std::nullopt;
+    // A locker's command line names where to draw, anywhere in it and in either spelling
+    // (the settings app's preview adds "--window-id 0x..." to a pane's "--root ...").
+    bool root = false;
+    bool windowGiven = false;
+    for (const std::string& argument : arguments) {
+        const std::string option = Normalised(argument);
+        root = root || option == "-root";
+        windowGiven = windowGiven || option == "-window-id";
     }
+    if (!root && !windowGiven) return std::nullopt;
+    HackArguments hack;
     const std::map<std::string, std::pair<std::optional<bool> SettingsOverrides::*, bool>> flags = {
         {"-music", {&SettingsOverrides::Music, true}},          {"-no-music", {&SettingsOverrides::Music, false}},
         {"-fps", {&SettingsOverrides::ShowFps, true}},          {"-no-fps", {&SettingsOverrides::ShowFps, false}},
@@ -72,9 +62,15 @@ std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& 
         {"-clock", {&SettingsOverrides::Clock, true}},          {"-no-clock", {&SettingsOverrides::Clock, false}},
         {"-clock-24h", {&SettingsOverrides::Clock24h, true}},   {"-clock-12h", {&SettingsOverrides::Clock24h, false}},
     };
-    for (std::size_t i = next; i < arguments.size(); ++i) {
+    std::optional<std::uint64_t> window;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string option = Normalised(arguments[i]);
-        if (const auto flag = flags.find(option); flag != flags.end()) {
+        if (option == "-root") continue;
+        if (option == "-window-id") {
+            if (i + 1 >= arguments.size()) throw HackArgumentError(MessageId::WindowIdMissing);
+            window = ParseWindowId(arguments[++i]);
+            if (!window || *window == 0) throw HackArgumentError(MessageId::WindowIdInvalid, {arguments[i]});
+        } else if (const auto flag = flags.find(option); flag != flags.end()) {
             hack.Overrides.*(flag->second.first) = flag->second.second;
         } else if ((option == "-volume" || option == "-gamma") && i + 1 < arguments.size()) {
             if (option == "-volume") {
@@ -85,6 +81,16 @@ std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& 
         } else {
             throw HackArgumentError(MessageId::UnknownOption, {arguments[i]});
         }
+    }
+    // A given window wins over the root; the root is the locker's window when it names one.
+    if (window) {
+        hack.Window = *window;
+    } else if (xscreensaverWindow && *xscreensaverWindow) {
+        const auto id = ParseWindowId(xscreensaverWindow);
+        if (!id) throw HackArgumentError(MessageId::NotAWindowInEnvironment, {xscreensaverWindow});
+        hack.Window = *id;
+    } else {
+        hack.RootWindow = true;
     }
     return hack;
 }

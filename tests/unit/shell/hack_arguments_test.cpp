@@ -20,6 +20,11 @@ TEST(HackArguments, RootAndWindowIdForms) {
         {{"-root"}, "12345", 12345, false},
         {{"-window-id", "777"}, nullptr, 777, false},
         {{"--window-id", "0X1f"}, "99", 0x1f, false},
+        // The settings app's preview: the pane's command with the preview window added.
+        {{"--root", "--window-id", "0x3c00007"}, "42", 0x3c00007, false},
+        {{"-window-id", "0x3c00007", "-root"}, nullptr, 0x3c00007, false},
+        {{"--gamma", "80", "--root", "--no-music"}, nullptr, 0, true},
+        {{"--fps", "-window-id", "31"}, "42", 31, false},
     };
     for (const Case& c : cases) {
         const auto hack = ParseHackArguments(c.Arguments, c.Environment);
@@ -27,14 +32,15 @@ TEST(HackArguments, RootAndWindowIdForms) {
         EXPECT_EQ(hack->Window, c.Window) << c.Arguments[0];
         EXPECT_EQ(hack->RootWindow, c.Root) << c.Arguments[0];
     }
-    for (const std::vector<std::string>& other : {std::vector<std::string>{}, {"/s"}, {"/p", "12"}, {"root"}, {"-s"}}) {
+    for (const std::vector<std::string>& other :
+         {std::vector<std::string>{}, {"/s"}, {"/p", "12"}, {"root"}, {"-s"}, {"--gamma", "80"}}) {
         EXPECT_FALSE(ParseHackArguments(other, "5")) << (other.empty() ? "none" : other[0]);
     }
 }
 
 TEST(HackArguments, BadFormsAreClearErrors) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window-id"}, {"--window-id", "0"}, {"--window-id", "zz"}, {"--root", "--bogus"},
+        {"--window-id"}, {"--window-id", "0"}, {"--window-id", "zz"}, {"--root", "--bogus"}, {"--root", "--window-id"},
         {"--root", "--volume"}, {"--root", "--volume", "100"}, {"--root", "--gamma", "29"}, {"--root", "--gamma", "1e2"},
     };
     for (const auto& arguments : bad) EXPECT_THROW(ParseHackArguments(arguments, nullptr), HackArgumentError) << arguments.back();
