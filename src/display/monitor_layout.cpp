@@ -29,16 +29,6 @@ PixelRect BoundsOf(const std::vector<MonitorInfo>& monitors) {
 
 }  // namespace
 
-std::optional<MonitorMode> ParseMonitorMode(std::string_view text) {
-    if (text == "primary") return MonitorMode::Primary;
-    if (text == "all") return MonitorMode::All;
-    return std::nullopt;
-}
-
-std::string_view MonitorModeName(MonitorMode mode) {
-    return mode == MonitorMode::All ? "all" : "primary";
-}
-
 ShowLayout LayOutMonitors(const std::vector<MonitorInfo>& listed, MonitorMode mode, const PixelRect& fallback) {
     std::vector<MonitorInfo> monitors;
     for (const MonitorInfo& m : listed) {

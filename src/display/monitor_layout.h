@@ -2,9 +2,9 @@
 // on every monitor), black everywhere else. The shells list the monitors; this rule decides.
 #pragma once
 
-#include <string_view>
-#include <optional>
 #include <vector>
+
+#include "settings/monitor_mode.h"
 
 namespace drellion {
 
@@ -20,16 +20,6 @@ struct MonitorInfo {
     bool Primary = false;
     int RefreshHz = 60;
 };
-
-// Which monitors show the tunnel.
-enum class MonitorMode {
-    Primary,  // the tunnel on the primary monitor, the others black
-    All,      // one tunnel per monitor
-};
-
-// The text of a mode ("primary", "all") and back; nothing for any other text.
-std::optional<MonitorMode> ParseMonitorMode(std::string_view text);
-std::string_view MonitorModeName(MonitorMode mode);
 
 // One monitor's part of the show, in the coordinates of the show's window (which covers
 // `ShowLayout::Bounds`).

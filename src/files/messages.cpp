@@ -24,6 +24,7 @@ constexpr MessageRow Messages[] = {
     {MessageId::ResourceMissing, "resource \"{1}\" of type \"{2}\" is not in this program"},
     {MessageId::NotAnInteger, "'{1}' is not a valid integer value"},
     {MessageId::OptionOutOfRange, "{1} wants a number from {2} to {3}, not '{4}'"},
+    {MessageId::MonitorsValueInvalid, "--monitors wants primary or all, not '{1}'"},
     {MessageId::NotAWindowInEnvironment, "XSCREENSAVER_WINDOW is no window id: '{1}'"},
     {MessageId::WindowIdMissing, "--window-id wants a window id"},
     {MessageId::WindowIdInvalid, "--window-id wants a window id, not '{1}'"},

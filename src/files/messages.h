@@ -23,6 +23,7 @@ enum class MessageId {
     // The command lines.
     NotAnInteger,
     OptionOutOfRange,
+    MonitorsValueInvalid,
     NotAWindowInEnvironment,
     WindowIdMissing,
     WindowIdInvalid,

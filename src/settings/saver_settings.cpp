@@ -54,6 +54,8 @@ SaverSettings LoadSettings(const SettingsFiles& files, const std::function<void(
     const int gamma = std::clamp(integer(SettingId::Gamma), gammaRow.Min, gammaRow.Max);
     settings.GammaChanged = gamma != 100;
     settings.GammaExponent = GammaExponentFor(gamma);
+    // Not one of the dialog's settings: a file without it, or with another word, means primary.
+    settings.Monitors = ParseMonitorMode(user.ReadString(UserSettingsSection, MonitorsKey, "")).value_or(MonitorMode::Primary);
     return settings;
 }
 

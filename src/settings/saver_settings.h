@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "settings/monitor_mode.h"
+
 namespace drellion {
 
 // The run-time view of the user settings during the show.
@@ -15,6 +17,7 @@ struct SaverSettings {
     bool ExitOnMouseMove = false;
     bool GammaChanged = false;    // the gamma setting is not 100
     double GammaExponent = 1.0;
+    MonitorMode Monitors = MonitorMode::Primary;
 };
 
 // Where the settings come from.

@@ -72,6 +72,9 @@ std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& 
             if (!window || *window == 0) throw HackArgumentError(MessageId::WindowIdInvalid, {arguments[i]});
         } else if (const auto flag = flags.find(option); flag != flags.end()) {
             hack.Overrides.*(flag->second.first) = flag->second.second;
+        } else if (option == "-monitors" && i + 1 < arguments.size()) {
+            hack.Overrides.Monitors = ParseMonitorMode(arguments[++i]);
+            if (!hack.Overrides.Monitors) throw HackArgumentError(MessageId::MonitorsValueInvalid, {arguments[i]});
         } else if ((option == "-volume" || option == "-gamma") && i + 1 < arguments.size()) {
             if (option == "-volume") {
                 hack.Overrides.Volume = ParseRanged("--volume", arguments[++i], SettingId::Volume);
@@ -105,6 +108,7 @@ SaverSettings ApplyOverrides(SaverSettings settings, const SettingsOverrides& ov
     if (overrides.ShowFps) settings.ShowFps = *overrides.ShowFps;
     if (overrides.MouseExit) settings.ExitOnMouseMove = *overrides.MouseExit;
     if (overrides.Gamma) SetGamma(settings, *overrides.Gamma);
+    if (overrides.Monitors) settings.Monitors = *overrides.Monitors;
     const bool clockOn = overrides.Clock.value_or(settings.Clock12h || settings.Clock24h);
     if (!clockOn) {
         settings.Clock12h = settings.Clock24h = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/messages.h"
+#include "settings/monitor_mode.h"
 #include "settings/saver_settings.h"
 
 namespace drellion {
@@ -22,6 +23,7 @@ struct SettingsOverrides {
     std::optional<bool> MouseExit;  // --mouse-exit / --no-mouse-exit
     std::optional<bool> Clock;      // --clock / --no-clock
     std::optional<bool> Clock24h;   // --clock-24h / --clock-12h
+    std::optional<MonitorMode> Monitors;  // --monitors primary|all
 };
 
 // Where a hack draws and what it overrides.

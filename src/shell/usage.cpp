@@ -41,6 +41,7 @@ std::string UsageText() {
            "  --mouse-exit, --no-mouse-exit  end on mouse movement or not\n"
            "  --clock, --no-clock            show the clock or not\n"
            "  --clock-12h, --clock-24h       the clock's format\n"
+           "  --monitors primary|all         the tunnel on the primary monitor only, or on every one\n"
            "\n"
            "  -h, --help    this text\n"
            "  --version     the version\n";

@@ -70,7 +70,8 @@ TEST(XScreenSaverSettings, EveryControlWritesOptionsTheHackParses) {
         ASSERT_TRUE(parsed) << shown;
         const SettingsOverrides& o = parsed->Overrides;
         const int set = o.Volume.has_value() + o.Gamma.has_value() + o.Music.has_value() + o.ShowFps.has_value() +
-                        o.MouseExit.has_value() + o.Clock.has_value() + o.Clock24h.has_value();
+                        o.MouseExit.has_value() + o.Clock.has_value() + o.Clock24h.has_value() +
+                        o.Monitors.has_value();
         EXPECT_EQ(set, 1) << shown << ": each control sets exactly one setting";
         if (o.Volume) seen.Volume = o.Volume;
         if (o.Gamma) seen.Gamma = o.Gamma;
@@ -79,6 +80,7 @@ TEST(XScreenSaverSettings, EveryControlWritesOptionsTheHackParses) {
         if (o.MouseExit) seen.MouseExit = o.MouseExit;
         if (o.Clock) seen.Clock = o.Clock;
         if (o.Clock24h) seen.Clock24h = o.Clock24h;
+        if (o.Monitors) seen.Monitors = o.Monitors;
     }
     // Every setting is reachable; the check boxes write only the way away from the defaults.
     EXPECT_TRUE(seen.Volume && seen.Gamma);
@@ -87,6 +89,7 @@ TEST(XScreenSaverSettings, EveryControlWritesOptionsTheHackParses) {
     EXPECT_EQ(seen.MouseExit, std::optional<bool>(true));
     EXPECT_EQ(seen.Clock, std::optional<bool>(false));
     EXPECT_EQ(seen.Clock24h, std::optional<bool>(true));
+    EXPECT_EQ(seen.Monitors, std::optional<MonitorMode>(MonitorMode::All));
 }
 
 TEST(XScreenSaverSettings, SlidersSpanTheSettingsRangesAndStartAtTheShippedDefaults) {

@@ -97,6 +97,24 @@ TEST(LoadSettings, GammaGivesTheRampExponent) {
     }
 }
 
+TEST(LoadSettings, TheMonitorsKeyChoosesAllOnlyWhenItSaysSo) {
+    struct Case {
+        std::optional<std::string> User;
+        MonitorMode Expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, MonitorMode::Primary},
+        {"TrackBar_Volume   .Position=40\r\n", MonitorMode::Primary},
+        {"Monitors=all\r\n", MonitorMode::All},
+        {"Monitors=primary\r\n", MonitorMode::Primary},
+        {"Monitors=both\r\n", MonitorMode::Primary},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        EXPECT_EQ(Load(folder, ShippedSettingsTxt(), c.User).Settings.Monitors, c.Expected) << c.User.value_or("none");
+    }
+}
+
 TEST(LoadSettings, VolumePassesUnchangedAndOnlyWithMusicOn) {
     test::TempFolder folder;
     EXPECT_EQ(Load(folder, ShippedSettingsTxt(), "TrackBar_Volume   .Position=150\r\n").Volume, 150);

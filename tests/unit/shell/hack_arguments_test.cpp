@@ -42,6 +42,7 @@ TEST(HackArguments, BadFormsAreClearErrors) {
     const std::vector<std::vector<std::string>> bad = {
         {"--window-id"}, {"--window-id", "0"}, {"--window-id", "zz"}, {"--root", "--bogus"}, {"--root", "--window-id"},
         {"--root", "--volume"}, {"--root", "--volume", "100"}, {"--root", "--gamma", "29"}, {"--root", "--gamma", "1e2"},
+        {"--root", "--monitors", "both"}, {"--root", "--monitors"},
     };
     for (const auto& arguments : bad) EXPECT_THROW(ParseHackArguments(arguments, nullptr), HackArgumentError) << arguments.back();
     EXPECT_THROW(ParseHackArguments({"--root"}, "0xnope"), HackArgumentError);
@@ -70,7 +71,7 @@ TEST(HackArguments, NumbersTakeTheRangesOfTheDialogsTrackBars) {
 
 TEST(HackArguments, OverridesReplaceTheStoredSettings) {
     const auto hack = ParseHackArguments({"--root", "--no-music", "--fps", "--mouse-exit", "--gamma", "150",
-                                          "--clock-24h", "--volume", "80"},
+                                          "--clock-24h", "--volume", "80", "--monitors", "all"},
                                          nullptr);
     ASSERT_TRUE(hack);
     EXPECT_EQ(hack->Overrides.Volume, 80);
@@ -84,6 +85,7 @@ TEST(HackArguments, OverridesReplaceTheStoredSettings) {
     EXPECT_DOUBLE_EQ(run.GammaExponent, 0.3);
     EXPECT_FALSE(run.Clock12h);
     EXPECT_TRUE(run.Clock24h);
+    EXPECT_EQ(run.Monitors, MonitorMode::All);
 
     const SaverSettings noClock = ApplyOverrides(stored, ParseHackArguments({"-root", "-no-clock"}, nullptr)->Overrides);
     EXPECT_FALSE(noClock.Clock12h || noClock.Clock24h);
