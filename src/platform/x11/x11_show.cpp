@@ -84,6 +84,7 @@ void X11ShowPlatform::EnsureWindowAndContext() {
         XFree(visual);
         ownsWindow_ = true;
         Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+        input_.Protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
         input_.DeleteWindow = deleteWindow;
         XSetWMProtocols(display_, window_, &deleteWindow, 1);
         TakeTheScreen();
