@@ -67,6 +67,7 @@ void X11ShowPlatform::EnsureWindowAndContext() {
     GLXFBConfig config = nullptr;
     if (target_.OwnWindow) {
         config = gl_->ChooseOwnConfig();
+        if (StopRequested()) return;  // the driver's load was slow: no window after a stop
         XVisualInfo* visual = glXGetVisualFromFBConfig(display_, config);
         if (!visual) throw ShowStartError(MessageId::GlxConfigHasNoVisual);
         XSetWindowAttributes attributes{};
@@ -90,6 +91,7 @@ void X11ShowPlatform::EnsureWindowAndContext() {
         TakeTheScreen();
     } else {
         config = gl_->ChooseConfigForWindow(window_);
+        if (StopRequested()) return;
         // Another client owns the window's input: only its size and life matter here.
         XSelectInput(display_, window_, StructureNotifyMask | ExposureMask);
     }
@@ -130,6 +132,10 @@ void X11ShowPlatform::TakeTheScreen() {
 
 void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     EnsureWindowAndContext();
+    // Loading the driver and the loader's first drawing are the slow parts of the start: after
+    // a stop (a screen locker deactivating right after starting us) the core ends the loading
+    // next, and nothing more is set up or drawn first.
+    if (!gl_->Exists() || StopRequested()) return;
     DrawLoaderScene(scene, input_.Width, input_.Height);
     glXSwapBuffers(display_, window_);
     glFinish();
