@@ -19,14 +19,20 @@ PicturePrefetch::~PicturePrefetch() {
 
 void PicturePrefetch::Run(int textureGroup) {
     try {
-        LoadTextureGroup(textureGroup, [this](RgbPicture&& picture) {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return cancelled_ || ready_.size() < capacity_; });
-            if (cancelled_) return false;
-            ready_.push_back(std::move(picture));
-            changed_.notify_all();
-            return true;
-        });
+        LoadTextureGroup(
+            textureGroup,
+            [this](RgbPicture&& picture) {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return cancelled_ || ready_.size() < capacity_; });
+                if (cancelled_) return false;
+                ready_.push_back(std::move(picture));
+                changed_.notify_all();
+                return true;
+            },
+            [this] {
+                std::lock_guard lock(mutex_);
+                return cancelled_;
+            });
     } catch (...) {
         std::lock_guard lock(mutex_);
         failure_ = std::current_exception();

@@ -18,7 +18,7 @@ class PicturePrefetch {
 public:
     // Starts the worker on group `textureGroup`; `capacity` pictures may wait at most.
     explicit PicturePrefetch(int textureGroup, std::size_t capacity = 3);
-    // Stops the worker (after the picture it is making) and waits for it.
+    // Stops the worker (after the decoding or tiling it is doing) and waits for it.
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;

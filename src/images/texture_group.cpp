@@ -19,10 +19,14 @@ PictureRange TextureGroupRange(int textureGroup) {
     }
 }
 
-void LoadTextureGroup(int textureGroup, const std::function<bool(RgbPicture&&)>& take) {
+void LoadTextureGroup(int textureGroup, const std::function<bool(RgbPicture&&)>& take,
+                      const std::function<bool()>& stopped) {
     const PictureRange range = TextureGroupRange(textureGroup);
     for (int n = range.First; n <= range.Last; ++n) {
-        if (!take(MirrorTile(DecodeJpeg(FindResource(TextureResourceName("Texx_", n), "JPEG"))))) break;
+        if (stopped && stopped()) break;
+        RgbPicture picture = DecodeJpeg(FindResource(TextureResourceName("Texx_", n), "JPEG"));
+        if (stopped && stopped()) break;
+        if (!take(MirrorTile(picture))) break;
     }
 }
 

@@ -19,7 +19,9 @@ struct PictureRange {
 PictureRange TextureGroupRange(int textureGroup);
 
 // Decodes the group's pictures one by one and hands each, mirror-tiled, to `take`, which
-// returns false to stop early. Only one picture is held at a time.
-void LoadTextureGroup(int textureGroup, const std::function<bool(RgbPicture&&)>& take);
+// returns false to stop early. `stopped`, when given, is asked before each decoding and each
+// tiling, so that a stop waits for one of them at most. Only one picture is held at a time.
+void LoadTextureGroup(int textureGroup, const std::function<bool(RgbPicture&&)>& take,
+                      const std::function<bool()>& stopped = nullptr);
 
 }  // namespace drellion

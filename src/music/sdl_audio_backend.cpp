@@ -32,6 +32,7 @@ bool SdlAudioBackend::VersionSupported() {
 // the sound libraries' console messages are silenced first: a failure here is no message.
 bool SdlAudioBackend::DriverAvailable() {
     if (subsystemOpen_) return true;
+    JoinQuit();
     SilenceAudioLogs();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Drellion");
@@ -50,8 +51,9 @@ void SdlAudioBackend::SetFloatDsp(bool enabled) {
 
 // Opens the default device paused: float if it takes float, 16-bit if it takes that, else
 // 16-bit with SDL converting to whatever the device really wants. After a failure the
-// subsystem stays up until Free: shutting ALSA's driver down waits up to 100 ms for its
-// hot-plug thread, which would stall the launch; at Free it only delays the end a little.
+// subsystem is shut down on a thread of its own: shutting ALSA's driver down waits up to
+// 100 ms for its hot-plug thread and then lists the devices once more, which would stall the
+// launch here, and at Free the end of the show (a screen locker waits for that end).
 bool SdlAudioBackend::Init(int rate) {
     if (!subsystemOpen_ || device_ != 0) return false;
     SDL_AudioSpec want{};
@@ -76,7 +78,10 @@ bool SdlAudioBackend::Init(int rate) {
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         have.format = AUDIO_S16SYS;
     }
-    if (device_ == 0) return false;
+    if (device_ == 0) {
+        QuitSubsystemMeanwhile();
+        return false;
+    }
     rate_ = rate;
     deviceFloat_ = have.format == AUDIO_F32SYS;
     conversion_.assign(2 * static_cast<std::size_t>(std::max<int>(have.samples, options_.deviceFrames)), 0.0f);
@@ -178,6 +183,18 @@ void SdlAudioBackend::Free() {
     mixer_.reset();
     if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystemOpen_ = false;
+    JoinQuit();
+}
+
+// Nothing of SDL's audio is called meanwhile: the device did not open, and the player makes
+// no more calls that reach SDL.
+void SdlAudioBackend::QuitSubsystemMeanwhile() {
+    subsystemOpen_ = false;
+    quitting_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+}
+
+void SdlAudioBackend::JoinQuit() {
+    if (quitting_.joinable()) quitting_.join();
 }
 
 // Float devices get the mixer's frames directly; 16-bit ones get them rounded and clipped.

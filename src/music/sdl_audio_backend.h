@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "music/audio_backend.h"
@@ -48,6 +49,10 @@ public:
 private:
     // SDL's callback: fills `bytes` bytes of device samples from the mixer.
     static void FillDevice(void* self, std::uint8_t* stream, int bytes);
+    // Shuts the subsystem down on a thread of its own, joined by Free.
+    void QuitSubsystemMeanwhile();
+    // Waits for that thread, if any.
+    void JoinQuit();
 
     SdlOutputOptions options_;
     bool subsystemOpen_ = false;
@@ -59,6 +64,7 @@ private:
     float gain_ = 1.0f;
     std::unique_ptr<Mixer> mixer_;
     std::vector<float> conversion_;  // device thread: float frames before the 16-bit conversion
+    std::thread quitting_;           // shuts the subsystem down after a device that did not open
 };
 
 }  // namespace drellion

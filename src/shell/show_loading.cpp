@@ -17,11 +17,16 @@ namespace drellion {
 LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::string& title, int textureGroup,
                     ShowState& state, ExtractedFiles& files) {
     LoadedShow loaded;
+    if (show.StopRequested()) return loaded;
     const DisplayMetrics display = show.MeasureDisplay();
     // The pictures are decoded and tiled meanwhile, while the display is being set up.
     PicturePrefetch pictures(textureGroup);
     show.ShowLoadingScreen(BuildLoaderScene(display.Width, display.Height));
     show.PumpMessages();
+    // Setting the display up is the longest stage (a screen locker that ends us right after
+    // starting us does so then): a stop that came meanwhile ends the loading before the track,
+    // the GL state and the pictures, which would only hold the end up.
+    if (show.StopRequested()) return loaded;
 
     loaded.TrackWritten = files.Write(paths.TrackPath, FindResource("TRACK", "MUS"));
     show.CreateGLWindow(title);

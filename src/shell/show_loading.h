@@ -18,7 +18,8 @@ struct LoadedShow {
 // Runs the loading stages in their order: the pictures of `textureGroup` are decoded on a
 // worker while the loading screen goes up, the track is written (into `files`), the GL
 // window (hidden) and context are made, the pictures uploaded as the worker hands them
-// over, then the font. Throws ShowStartError when the window or context cannot be made.
+// over, then the font. A stop request is looked at before the loading screen, after it and
+// after each picture. Throws ShowStartError when the window or context cannot be made.
 LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::string& title, int textureGroup,
                     ShowState& state, ExtractedFiles& files);
 

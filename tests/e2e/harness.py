@@ -1,6 +1,7 @@
 """Shared pieces of the end-to-end tests: a private Xvfb display, the binary, a fresh data
 folder, screenshots and input through xdotool."""
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -12,7 +13,13 @@ BINARY = os.environ.get("DRELLION_BINARY", "")
 
 
 class VirtualDisplay:
-    """An Xvfb server on a free display number, stopped when the test ends."""
+    """An Xvfb server of our own, stopped when the test ends.
+
+    Xvfb picks the display number itself (-displayfd) and tells it once it takes
+    connections. Picking a free-looking number here and starting Xvfb on it raced with tests
+    starting at the same moment: the loser's Xvfb was still starting up when the winner's
+    socket appeared, so both tests used one server, and one test's key ended the other's show.
+    """
 
     def __init__(self, width=1280, height=1024):
         self.size = (width, height)
@@ -20,23 +27,24 @@ class VirtualDisplay:
         self.display = None
 
     def __enter__(self):
-        for number in range(90, 190):
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                continue
-            process = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp", "-noreset"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(100):
-                if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                    break
-                if process.poll() is not None:
-                    break
-                time.sleep(0.05)
-            if process.poll() is None:
-                self.process = process
-                self.display = f":{number}"
-                return self
-        raise RuntimeError("no free display for Xvfb")
+        read_end, write_end = os.pipe()
+        try:
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+                 "-nolisten", "tcp", "-noreset"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            # The number and a newline, or nothing when Xvfb ends without taking connections.
+            ready, _, _ = select.select([pipe], [], [], 30)
+            number = pipe.readline().strip() if ready else ""
+        if not number.isdigit():
+            self.process.kill()
+            self.process.wait(timeout=10)
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+        return self
 
     def __exit__(self, *exc):
         if self.process:

@@ -104,6 +104,21 @@ class ShowTest(SaverTestCase):
             display.xdotool("click", "1")
             self.end_and_check(process)
 
+    def test_other_clients_coming_and_going_do_not_end_the_show(self):
+        with VirtualDisplay(WIDTH, HEIGHT) as display:
+            process = self.start(display, "/s")
+            self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
+            clients = [["xdpyinfo"], ["xprop", "-root"], ["xwininfo", "-root", "-tree"],
+                       ["xdotool", "getmouselocation"], ["xwininfo", "-root", "-stats"]]
+            for _ in range(3):
+                for client in clients:
+                    subprocess.run(client, env=display.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   timeout=30)
+            time.sleep(0.5)
+            self.assertIsNone(process.poll(), "only input ends the show")
+            display.xdotool("key", "Escape")
+            self.end_and_check(process)
+
     def test_stop_signals_end_the_show_cleanly(self):
         for stop in (signal.SIGTERM, signal.SIGQUIT):
             with self.subTest(signal=stop.name), VirtualDisplay(WIDTH, HEIGHT) as display:

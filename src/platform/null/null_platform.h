@@ -49,7 +49,10 @@ public:
         : log_(log), display_(display), gamma_(log, display), clock_(clock) {}
 
     DisplayMetrics MeasureDisplay() override { return {320, 240, 24}; }
-    void ShowLoadingScreen(const LoaderScene&) override { log_.push_back("ShowLoadingScreen"); }
+    void ShowLoadingScreen(const LoaderScene&) override {
+        log_.push_back("ShowLoadingScreen");
+        stopped_ = stopped_ || StopWhileLoadingScreen;
+    }
     void PumpMessages() override {}
     void CreateGLWindow(const std::string& title) override { log_.push_back("CreateGLWindow " + title); }
     void ShowGLWindow() override { log_.push_back("ShowGLWindow"); }
@@ -74,6 +77,7 @@ public:
     int RefreshHz = 60;
     int FrameCostMs = 0;        // clock time one swap takes
     int SessionEndsAfterFrame = 0;  // when not 0: the system ends the session after this frame
+    bool StopWhileLoadingScreen = false;  // a stop signal comes while the loading screen goes up
     std::int64_t WaitedMs = 0;  // clock time spent waiting for events
 
 private:

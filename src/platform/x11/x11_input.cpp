@@ -96,7 +96,9 @@ void TranslateXEvent(XEvent& xevent, X11InputWindow& window, std::deque<Event>& 
         if (xevent.xdestroywindow.window == window.Window) out.push_back({EventKind::Close});
         break;
     case ClientMessage:
-        if (window.DeleteWindow != 0 && static_cast<unsigned long>(xevent.xclient.data.l[0]) == window.DeleteWindow) {
+        // Only WM_PROTOCOLS carries a close request; other messages may hold any first word.
+        if (window.DeleteWindow != 0 && xevent.xclient.message_type == window.Protocols &&
+            static_cast<unsigned long>(xevent.xclient.data.l[0]) == window.DeleteWindow) {
             out.push_back({EventKind::Close});
         }
         break;

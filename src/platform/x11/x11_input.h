@@ -21,6 +21,7 @@ bool IsAltKeysym(unsigned long keysym);
 // The show window as the translation sees it.
 struct X11InputWindow {
     unsigned long Window = 0;
+    unsigned long Protocols = 0;     // the WM_PROTOCOLS atom, the type of a close request
     unsigned long DeleteWindow = 0;  // the WM_DELETE_WINDOW atom, when the window has it
     int Width = 0;          // the size last reported; a ConfigureNotify with another size
     int Height = 0;         // updates it and gives a Size event

@@ -78,6 +78,7 @@ void X11ShowPlatform::EnsureWindowAndContext() {
     GLXFBConfig config = nullptr;
     if (target_.OwnWindow) {
         config = gl_->ChooseOwnConfig();
+        if (StopRequested()) return;  // the driver's load was slow: no window after a stop
         XVisualInfo* visual = glXGetVisualFromFBConfig(display_, config);
         if (!visual) throw ShowStartError(MessageId::GlxConfigHasNoVisual);
         XSetWindowAttributes attributes{};
@@ -95,11 +96,13 @@ void X11ShowPlatform::EnsureWindowAndContext() {
         XFree(visual);
         ownsWindow_ = true;
         Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+        input_.Protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
         input_.DeleteWindow = deleteWindow;
         XSetWMProtocols(display_, window_, &deleteWindow, 1);
         TakeTheScreen();
     } else {
         config = gl_->ChooseConfigForWindow(window_);
+        if (StopRequested()) return;
         // Another client owns the window's input: only its size and life matter here.
         XSelectInput(display_, window_, StructureNotifyMask | ExposureMask);
     }
@@ -140,6 +143,10 @@ void X11ShowPlatform::TakeTheScreen() {
 
 void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     EnsureWindowAndContext();
+    // Loading the driver and the loader's first drawing are the slow parts of the start: after
+    // a stop (a screen locker deactivating right after starting us) the core ends the loading
+    // next, and nothing more is set up or drawn first.
+    if (!gl_->Exists() || StopRequested()) return;
     DrawLoaderScene(scene, input_.Width, input_.Height);
     glXSwapBuffers(display_, window_);
     glFinish();

@@ -37,5 +37,16 @@ TEST(TextureGroup, TheElementsGroupTilesAllButTheSunGlare) {
     EXPECT_EQ(taken, 2) << "stopping early";
 }
 
+TEST(TextureGroup, AStopIsHeededBeforeEachDecodingAndEachTiling) {
+    // Stopped from the fourth question on: picture 1 decoded, tiled and taken, picture 2
+    // decoded and then dropped untiled.
+    int asked = 0;
+    int taken = 0;
+    LoadTextureGroup(
+        1, [&](RgbPicture&&) { return ++taken > 0; }, [&] { return ++asked > 3; });
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(asked, 4);
+}
+
 }  // namespace
 }  // namespace drellion

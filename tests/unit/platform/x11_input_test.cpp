@@ -1,9 +1,15 @@
-// X keysyms become the virtual-key codes the exit rules expect; every key gets one.
+// X keysyms become the virtual-key codes the exit rules expect; every key gets one. X events
+// become the core's events: only input and the window's own end may end the show.
 #include "platform/x11/x11_input.h"
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace drellion {
 namespace {
@@ -25,6 +31,105 @@ TEST(X11Keymap, KeysymsMapToVirtualKeys) {
     }
     EXPECT_TRUE(IsAltKeysym(XK_Meta_L));
     EXPECT_FALSE(IsAltKeysym(XK_Control_L));
+}
+
+
+// The show window of the translation cases and its atoms (any numbers: no server is asked).
+constexpr unsigned long ShowWindow = 0x400001;
+constexpr unsigned long OtherWindow = 0x600002;
+constexpr unsigned long ProtocolsAtom = 301;
+constexpr unsigned long DeleteWindowAtom = 302;
+constexpr unsigned long TakeFocusAtom = 303;
+
+XEvent OfType(int type, unsigned long window = ShowWindow) {
+    XEvent event{};
+    event.type = type;
+    event.xany.window = window;
+    return event;
+}
+
+XEvent Button(unsigned int button) {
+    XEvent event = OfType(ButtonPress);
+    event.xbutton.button = button;
+    return event;
+}
+
+XEvent Configure(unsigned long window, int width, int height) {
+    XEvent event = OfType(ConfigureNotify, window);
+    event.xconfigure.window = window;
+    event.xconfigure.width = width;
+    event.xconfigure.height = height;
+    return event;
+}
+
+XEvent Destroyed(unsigned long window) {
+    XEvent event = OfType(DestroyNotify, window);
+    event.xdestroywindow.window = window;
+    return event;
+}
+
+XEvent Message(unsigned long type, unsigned long first) {
+    XEvent event = OfType(ClientMessage);
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(first);
+    return event;
+}
+
+// The core events of one X event, written as kinds (and the size of a Size event).
+std::string Translated(XEvent xevent) {
+    X11InputWindow window{ShowWindow, ProtocolsAtom, DeleteWindowAtom, 1280, 1024};
+    std::deque<Event> out;
+    TranslateXEvent(xevent, window, out);
+    const char* names[] = {"KeyDown", "KeyUp", "SysKeyDown", "SysChar", "MouseMove", "ButtonDown", "Wheel",
+                           "Close", "Quit", "Size"};
+    std::string text;
+    for (const Event& event : out) {
+        if (!text.empty()) text += " ";
+        text += names[static_cast<int>(event.Kind)];
+        if (event.Kind == EventKind::Size) text += " " + std::to_string(event.Width) + "x" + std::to_string(event.Height);
+    }
+    return text;
+}
+
+TEST(X11EventTranslation, OnlyInputAndTheWindowsOwnEndBecomeEventsThatEndTheShow) {
+    struct Case {
+        const char* What;
+        XEvent Event;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {"left button", Button(1), "ButtonDown"},
+        {"right button", Button(3), "ButtonDown"},
+        {"wheel up", Button(4), "Wheel"},
+        {"wheel down", Button(5), "Wheel"},
+        {"a button let go", OfType(ButtonRelease), ""},
+        {"a move", OfType(MotionNotify), "MouseMove"},
+        {"the window resized", Configure(ShowWindow, 800, 600), "Size 800x600"},
+        {"the window moved, same size", Configure(ShowWindow, 1280, 1024), ""},
+        {"another window resized", Configure(OtherWindow, 800, 600), ""},
+        {"the window destroyed", Destroyed(ShowWindow), "Close"},
+        {"another window destroyed", Destroyed(OtherWindow), ""},
+        {"asked to close", Message(ProtocolsAtom, DeleteWindowAtom), "Close"},
+        {"another protocol", Message(ProtocolsAtom, TakeFocusAtom), ""},
+        {"another message whose first word is the close atom", Message(TakeFocusAtom, DeleteWindowAtom), ""},
+        // What other clients' comings and goings and the window's own life bring.
+        {"keyboard mapping changed", OfType(MappingNotify), ""},
+        {"mapped", OfType(MapNotify), ""},
+        {"unmapped", OfType(UnmapNotify), ""},
+        {"exposed", OfType(Expose), ""},
+        {"visibility", OfType(VisibilityNotify), ""},
+        {"focus in", OfType(FocusIn), ""},
+        {"focus out", OfType(FocusOut), ""},
+        {"pointer entered", OfType(EnterNotify), ""},
+        {"pointer left", OfType(LeaveNotify), ""},
+        {"key map state", OfType(KeymapNotify), ""},
+        {"property changed", OfType(PropertyNotify), ""},
+        {"selection lost", OfType(SelectionClear), ""},
+        {"reparented", OfType(ReparentNotify), ""},
+        {"an extension's event", OfType(GenericEvent), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Translated(c.Event), c.Expected) << c.What;
 }
 
 }  // namespace

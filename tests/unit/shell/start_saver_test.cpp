@@ -163,6 +163,19 @@ TEST(RunShow, StepsRunInTheirOrderAndNothingIsLeftBehind) {
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
 }
 
+TEST(RunShow, AStopWhileTheLoadingScreenGoesUpEndsTheShowBeforeTheTrackAndTheGLWindow) {
+    test::TempFolder folder;
+    test::NullSaverPlatform platform(folder.Path());
+    platform.PrepareShow = [](test::NullShowPlatform& show) { show.StopWhileLoadingScreen = true; };
+    EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    EXPECT_TRUE(InOrder(platform.Log, {"ShowLoadingScreen", "ReleaseGL", "SoundStop all"}))
+        << ::testing::PrintToString(platform.Log);
+    for (const char* skipped : {"CreateGLWindow Drellion 3D Screensaver", "ShowGLWindow", "MusicPlay track.mus"}) {
+        EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), skipped), 0) << skipped;
+    }
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+}
+
 TEST(RunShow, TheWholeShowRunsOnThePlatformClockWithItsFrameCap) {
     test::TempFolder folder;
     test::NullSaverPlatform platform(folder.Path());
