@@ -4,10 +4,10 @@ as junk, so the gamma tests use this server."""
 import ctypes
 import ctypes.util
 import os
+import select
 import shutil
 import subprocess
 import tempfile
-import time
 
 from harness import VirtualDisplay
 
@@ -62,24 +62,27 @@ class DummyXorg(VirtualDisplay):
         with open(config, "w") as out:
             out.write(CONFIG)
         os.mkdir(os.path.join(self.folder, "conf.d"))
-        for number in range(190, 290):
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                continue
-            process = subprocess.Popen(
-                ["Xorg", f":{number}", "-config", config, "-configdir", os.path.join(self.folder, "conf.d"),
-                 "-noreset", "-nolisten", "tcp", "-logfile", os.path.join(self.folder, "xorg.log")],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(200):
-                if os.path.exists(f"/tmp/.X11-unix/X{number}") or process.poll() is not None:
-                    break
-                time.sleep(0.05)
-            if process.poll() is None:
-                self.process = process
-                self.display = f":{number}"
-                self._two_outputs()
-                self._open_xlib()
-                return self
-        raise RuntimeError("no free display for Xorg")
+        # The server picks its display number itself, as the harness's Xvfb does.
+        read_end, write_end = os.pipe()
+        try:
+            self.process = subprocess.Popen(
+                ["Xorg", "-displayfd", str(write_end), "-config", config,
+                 "-configdir", os.path.join(self.folder, "conf.d"), "-noreset", "-nolisten", "tcp",
+                 "-logfile", os.path.join(self.folder, "xorg.log")],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            ready, _, _ = select.select([pipe], [], [], 30)
+            number = pipe.readline().strip() if ready else ""
+        if not number.isdigit():
+            self.process.kill()
+            self.process.wait(timeout=10)
+            raise RuntimeError("Xorg did not start")
+        self.display = f":{number}"
+        self._two_outputs()
+        self._open_xlib()
+        return self
 
     def __exit__(self, *exc):
         if getattr(self, "handle", None):
