@@ -52,6 +52,7 @@ public:
     }
     void WaitForEvents(int ms) override { inner_->WaitForEvents(ms); }
     DisplayGamma* Gamma() override { return inner_->Gamma(); }
+    std::vector<MonitorInfo> ListMonitors() override { return inner_->ListMonitors(); }
     std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override { return inner_->StartGammaWatchdog(); }
     void ReleaseGL() override { inner_->ReleaseGL(); }
     void NotifyHostShowEnded(std::int64_t host) override { inner_->NotifyHostShowEnded(host); }

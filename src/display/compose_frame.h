@@ -1,6 +1,7 @@
 // One complete frame: clear, the tunnel, then the FPS counter and the clock on top.
 #pragma once
 
+#include "display/monitor_layout.h"
 #include "overlays/overlay_placement.h"
 #include "platform/clock.h"
 #include "settings/saver_settings.h"
@@ -22,5 +23,9 @@ struct FrameInputs {
 
 // Draws one frame into the current GL context's back buffer.
 void ComposeFrame(const FrameInputs& frame);
+
+// Draws one frame over a window `windowHeight` high that covers `layout`: the tunnel in each
+// tunnel viewport with its own projection, the other monitors black.
+void ComposeMonitors(const ShowLayout& layout, int windowHeight, const FrameInputs& frame);
 
 }  // namespace drellion

@@ -6,8 +6,11 @@
 namespace drellion {
 
 void ResizeViewport(int width, int height) {
-    if (height == 0) height = 1;
-    glViewport(0, 0, width, height);
+    SetViewport({0, 0, width, height});
+}
+
+void SetViewport(const PixelRect& area) {
+    glViewport(area.X, area.Y, area.Width, area.Height > 0 ? area.Height : 1);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45.0, 1.333, 1.0, 100.0);

@@ -4,22 +4,10 @@
 
 #include <vector>
 
+#include "platform/monitors.h"
 #include "settings/monitor_mode.h"
 
 namespace drellion {
-
-// A rectangle in desktop pixels, y growing downwards.
-struct PixelRect {
-    int X = 0, Y = 0, Width = 0, Height = 0;
-    bool operator==(const PixelRect&) const = default;
-};
-
-// One monitor as the window system reports it.
-struct MonitorInfo {
-    PixelRect Area;
-    bool Primary = false;
-    int RefreshHz = 60;
-};
 
 // One monitor's part of the show, in the coordinates of the show's window (which covers
 // `ShowLayout::Bounds`).

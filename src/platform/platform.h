@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/messages.h"
 #include "files/saver_paths.h"
@@ -18,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/gamma_ramps.h"
+#include "platform/monitors.h"
 #include "settings/dialog_controls.h"
 #include "settings/settings_table.h"
 
@@ -73,6 +75,9 @@ public:
 
     // The size and colour depth of the area the show covers.
     virtual DisplayMetrics MeasureDisplay() = 0;
+    // The monitors under the show's window, in the window's coordinates; empty when the window
+    // is one monitor's (a locker's window, a single screen).
+    virtual std::vector<MonitorInfo> ListMonitors() = 0;
     // Puts the loading screen up and hides the cursor where the show owns its window.
     // Throws ShowStartError.
     virtual void ShowLoadingScreen(const LoaderScene& scene) = 0;

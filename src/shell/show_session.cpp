@@ -8,6 +8,7 @@
 #include "display/frame_loop.h"
 #include "display/gamma_guard.h"
 #include "display/gl_setup.h"
+#include "display/monitor_layout.h"
 #include "display/show_input.h"
 #include "shell/show_loading.h"
 #include "shell/show_state.h"
@@ -52,11 +53,21 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
         music.MusicPlay(launch.Paths.TrackPath);
     }
 
+    // The tunnel where the monitor rule puts it; a window that changes size (a locker's) is one
+    // monitor of that size.
+    const std::vector<MonitorInfo> monitors = show.ListMonitors();
+    const DisplayMetrics window = show.MeasureDisplay();
+    int windowHeight = window.Height;
+    ShowLayout layout = LayOutMonitors(monitors, state.Settings.Monitors, {0, 0, window.Width, window.Height});
     loop.Run({vsync, show.RefreshRateHz()},
-             {[](int width, int height) { ResizeViewport(width, height); },
+             {[&](int width, int height) {
+                  windowHeight = height;
+                  layout = LayOutMonitors(monitors, state.Settings.Monitors, {0, 0, width, height});
+              },
               [&](int fps) {
-                  ComposeFrame({state.Tunnel, state.Drawing, state.Textures.Font_Texture, state.Settings,
-                                state.Overlays, fps, clock.LocalTime()});
+                  ComposeMonitors(layout, windowHeight,
+                                  {state.Tunnel, state.Drawing, state.Textures.Font_Texture, state.Settings,
+                                   state.Overlays, fps, clock.LocalTime()});
               }});
 
     timers.Stop_Tunnel();

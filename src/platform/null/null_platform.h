@@ -49,6 +49,7 @@ public:
         : log_(log), display_(display), gamma_(log, display), clock_(clock) {}
 
     DisplayMetrics MeasureDisplay() override { return {320, 240, 24}; }
+    std::vector<MonitorInfo> ListMonitors() override { return Monitors; }
     void ShowLoadingScreen(const LoaderScene&) override {
         log_.push_back("ShowLoadingScreen");
         stopped_ = stopped_ || StopWhileLoadingScreen;
@@ -69,6 +70,7 @@ public:
     bool StopRequested() override { return stopped_; }
     void SetUrgentEnd(std::function<void()> urgentEnd) override { urgentEnd_ = std::move(urgentEnd); }
 
+    std::vector<MonitorInfo> Monitors;  // none: the window is one monitor
     std::deque<Event> Script;   // events handed out once `EventsAfterFrame` frames were drawn
     int EventsAfterFrame = 3;
     int MaxFrames = 50;

@@ -25,6 +25,8 @@ public:
     Win32ShowPlatform& operator=(const Win32ShowPlatform&) = delete;
 
     DisplayMetrics MeasureDisplay() override;
+    // The GL window covers the primary monitor alone: to the core it is one monitor.
+    std::vector<MonitorInfo> ListMonitors() override { return {}; }
     void ShowLoadingScreen(const LoaderScene& scene) override;
     void PumpMessages() override;
     void CreateGLWindow(const std::string& title) override;

@@ -14,6 +14,7 @@
 #include "display/loader_drawing.h"
 #include "platform/x11/x11_errors.h"
 #include "platform/x11/x11_gamma_watchdog.h"
+#include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_signals.h"
 
 namespace drellion {
@@ -71,6 +72,12 @@ void X11ShowPlatform::OnConnectionLost(Display*, void* show) {
 
 DisplayMetrics X11ShowPlatform::MeasureDisplay() {
     return {input_.Width, input_.Height, DefaultDepth(display_, screen_)};
+}
+
+std::vector<MonitorInfo> X11ShowPlatform::ListMonitors() {
+    // A locker's window (XScreenSaver gives each monitor its own) is one monitor.
+    if (!target_.OwnWindow || lost_) return {};
+    return X11Monitors(display_, root_);
 }
 
 void X11ShowPlatform::EnsureWindowAndContext() {

@@ -31,6 +31,7 @@ public:
     X11ShowPlatform& operator=(const X11ShowPlatform&) = delete;
 
     DisplayMetrics MeasureDisplay() override;
+    std::vector<MonitorInfo> ListMonitors() override;
     void ShowLoadingScreen(const LoaderScene& scene) override;
     void PumpMessages() override;
     void CreateGLWindow(const std::string& title) override;
