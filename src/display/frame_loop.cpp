@@ -15,9 +15,21 @@ FrameLoop::FrameLoop(ShowPlatform& show, const Clock& clock, Scheduler& schedule
     scheduler_.Enable(fps);
 }
 
-bool FrameLoop::DrainEvents(const FrameSteps& steps) {
+namespace {
+
+// Keys, clicks, wheel turns and moves: what the user does, as opposed to what the window does.
+bool IsUserInput(EventKind kind) {
+    return kind == EventKind::KeyDown || kind == EventKind::KeyUp || kind == EventKind::SysKeyDown ||
+           kind == EventKind::SysChar || kind == EventKind::MouseMove || kind == EventKind::ButtonDown ||
+           kind == EventKind::Wheel;
+}
+
+}  // namespace
+
+bool FrameLoop::DrainEvents(const FrameSteps& steps, bool dropInput) {
     Event event;
     while (!input_.QuitRequested && (show_.PollEvent(event) || input_.TakePosted(event))) {
+        if (dropInput && IsUserInput(event.Kind)) continue;
         const EventOutcome outcome = input_.Handle(event);
         if (outcome == EventOutcome::LeaveNow) return false;
         if (outcome == EventOutcome::Resize && steps.Resize) steps.Resize(event.Width, event.Height);
@@ -28,8 +40,12 @@ bool FrameLoop::DrainEvents(const FrameSteps& steps) {
 void FrameLoop::Run(const FramePacing& pacing, const FrameSteps& steps) {
     const std::int64_t framePeriod = 1000 / std::max(pacing.RefreshHz, 1);
     std::int64_t nextFrame = clock_.NowMs();
+    // Input made while the loading screen was up is dropped: it neither ends the show nor
+    // counts toward the mouse moves.
+    bool loadingInput = true;
     while (!input_.QuitRequested) {
-        if (!DrainEvents(steps)) break;
+        if (!DrainEvents(steps, loadingInput)) break;
+        loadingInput = false;
         scheduler_.RunDue();
         ++frameCount_;
         ++framesDrawn_;

@@ -39,7 +39,7 @@ public:
 
 private:
     // Hands waiting events to the exit rules; false when the loop has to end now.
-    bool DrainEvents(const FrameSteps& steps);
+    bool DrainEvents(const FrameSteps& steps, bool dropInput);
 
     ShowPlatform& show_;
     const Clock& clock_;

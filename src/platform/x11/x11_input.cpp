@@ -57,7 +57,9 @@ void TranslateXEvent(XEvent& xevent, X11InputWindow& window, std::deque<Event>& 
         const int length = XLookupString(&xevent.xkey, text, sizeof text, &ignored, nullptr);
         const KeySym keysym = XLookupKeysym(&xevent.xkey, 0);
         const int vk = VirtualKeyFromKeysym(keysym);
-        const bool alt = (xevent.xkey.state & Mod1Mask) != 0 || IsAltKeysym(keysym);
+        // Ctrl+Alt+key is an ordinary key (as Windows delivers it); Alt without Ctrl is a system key.
+        const bool alt = ((xevent.xkey.state & Mod1Mask) != 0 && (xevent.xkey.state & ControlMask) == 0) ||
+                         IsAltKeysym(keysym);
         if (IsAltKeysym(keysym)) {
             out.push_back({EventKind::SysKeyDown, VkMenu, true});
         } else if (alt) {
@@ -76,7 +78,13 @@ void TranslateXEvent(XEvent& xevent, X11InputWindow& window, std::deque<Event>& 
         }
         break;
     case ButtonPress:
-        out.push_back({xevent.xbutton.button <= 3 ? EventKind::ButtonDown : EventKind::Wheel});
+        // Left, middle and right, and the vertical wheel; horizontal scrolling (6, 7), back
+        // and forward (8, 9) end nothing.
+        if (xevent.xbutton.button >= 1 && xevent.xbutton.button <= 3) {
+            out.push_back({EventKind::ButtonDown});
+        } else if (xevent.xbutton.button == 4 || xevent.xbutton.button == 5) {
+            out.push_back({EventKind::Wheel});
+        }
         break;
     case MotionNotify:
         out.push_back({EventKind::MouseMove});

@@ -83,5 +83,24 @@ TEST(FrameLoop, EventsEndTheLoopByTheExitRules) {
     }
 }
 
+TEST(FrameLoop, InputMadeWhileTheLoadingScreenWasUpIsDropped) {
+    // Everything waiting when the loop starts: keys, clicks, wheel turns and moves end nothing
+    // and count no move; a resize still reaches the show.
+    Event altKey{EventKind::SysKeyDown, 'X'};
+    altKey.AltDown = true;
+    const std::vector<Event> waiting = {{EventKind::KeyDown, 'A'}, {EventKind::KeyUp, 'A'}, {EventKind::ButtonDown},
+                                        {EventKind::Wheel},        altKey,                    {EventKind::Size, 0, false, 640, 480}};
+    LoopFixture loop;
+    loop.Input = ShowInput(true);  // mouse moves end the show after 40
+    loop.Show.EventsAfterFrame = 0;
+    loop.Show.MaxFrames = 20;
+    for (const Event& event : waiting) loop.Show.Script.push_back(event);
+    for (int i = 0; i < MouseMovesToExit; ++i) loop.Show.Script.push_back({EventKind::MouseMove});
+    loop.Run({true, 60});
+    EXPECT_EQ(loop.Draws, 20) << "the loop ran until the scripted close";
+    EXPECT_EQ(loop.Input.MouseMoveCount, 0);
+    EXPECT_EQ(loop.Sizes, (std::vector<std::pair<int, int>>{{640, 480}}));
+}
+
 }  // namespace
 }  // namespace drellion
