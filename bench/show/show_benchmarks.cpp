@@ -84,6 +84,8 @@ public:
     std::unique_ptr<MusicPlayer> OpenMusic() override { return std::make_unique<SilentMusicPlayer>(); }
     void ReportError(const std::string& message) override { inner_.ReportError(message); }
     void ReportQuietly(const std::string& message) override { inner_.ReportQuietly(message); }
+    std::int64_t ProcessId() override { return inner_.ProcessId(); }
+    bool ProcessRunning(std::int64_t pid) override { return inner_.ProcessRunning(pid); }
 
 private:
     X11SaverPlatform inner_;
