@@ -11,6 +11,7 @@
 #include "platform/null/null_platform.h"
 #include "settings/ini_file.h"
 #include "settings/settings_table.h"
+#include "support/failing_writes.h"
 #include "support/temp_folder.h"
 
 namespace drellion {
@@ -255,17 +256,20 @@ TEST(RunShow, ASessionEndGivesTheDisplaysRampBackAtOnceThenEndsTheShowNormally) 
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{UserSettingsFileName}) << "only the user's own file stays";
 }
 
+#ifndef _WIN32
 TEST(RunShow, ATrackThatCannotBeWrittenIsNamedAndTheShowRunsWithoutMusic) {
     test::TempFolder folder;
-    // A folder where the track's temporary file would go: the write fails like on a full disk.
-    std::filesystem::create_directories(folder.Path() / "track.mus.new" / "blocker");
     test::NullSaverPlatform platform(folder.Path());
-    EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    {
+        test::FailingWrites full(folder.Path(), 64 * 1024);  // the text files fit, the track does not
+        EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    }
     EXPECT_TRUE(InOrder(platform.Log, {"Quietly cannot write " + (folder.Path() / "track.mus").string(), "ReleaseGL"}))
         << ::testing::PrintToString(platform.Log);
     EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "MusicPlay track.mus"), 0);
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"track.mus.new"}) << "only what was there before";
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{}) << "no half track, no temporary file";
 }
+#endif
 
 TEST(RunShow, HackOverridesApplyToTheRun) {
     test::TempFolder folder;
