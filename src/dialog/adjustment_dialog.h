@@ -82,7 +82,8 @@ private:
     // Sets one control: clamps to its range, and when the value changes shows it and runs its
     // change behaviour; radio buttons clear each other.
     void SetControl(SettingId setting, int value);
-    // Closes the dialog: the About box goes with it and the two text files are deleted.
+    // Closes the dialog: the About box goes with it (whoever extracted the two text files
+    // removes them).
     void CloseDialog();
 
     AdjustmentView& view_;

@@ -8,7 +8,8 @@
 namespace drellion {
 
 bool ExtractedFiles::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (!ReplaceFile(path, bytes, FileLife::Scratch)) return false;
+    const bool written = runFolder_.empty() ? ReplaceFile(path, bytes, FileLife::Scratch) : WriteNewFile(path, bytes);
+    if (!written) return false;
     written_.push_back(path);
     return true;
 }
@@ -17,6 +18,9 @@ void ExtractedFiles::RemoveAll() {
     std::error_code ignored;
     for (const std::filesystem::path& path : written_) std::filesystem::remove(path, ignored);
     written_.clear();
+    // Only an empty folder goes: whatever else is in it is nobody's to delete here.
+    if (!runFolder_.empty()) std::filesystem::remove(runFolder_, ignored);
+    runFolder_.clear();
 }
 
 }  // namespace drellion

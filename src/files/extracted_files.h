@@ -1,5 +1,6 @@
-// The files a run writes into the data folder (the text files, the track) and takes away
-// again when the run ends, whatever way it ends.
+// The files a run writes (the text files, the track) and takes away again when the run ends,
+// whatever way it ends: inside the run's own folder, which goes with them, or (the password
+// change) in the data folder itself.
 #pragma once
 
 #include <cstdint>
@@ -17,15 +18,24 @@ public:
     ExtractedFiles(const ExtractedFiles&) = delete;
     ExtractedFiles& operator=(const ExtractedFiles&) = delete;
 
-    // Writes `bytes` to `path`, replacing any old file, and takes charge of it; false when it
-    // cannot be written (nothing of it is left then).
+    // Takes charge of the run's own folder `folder` (already made): files written from now on
+    // are made new in it, and it is removed after them.
+    void UseRunFolder(std::filesystem::path folder) { runFolder_ = std::move(folder); }
+    // Writes `bytes` to `path` and takes charge of it; false when it cannot be written
+    // (nothing of it is left then). In a run folder the file is made new and nothing may stand
+    // at `path`; else any old file is replaced.
     bool Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-    // Removes every file written so far; missing files are no error.
+    // Removes every file written so far, then the run's folder when it holds nothing else;
+    // missing files are no error.
     void RemoveAll();
     // Leaves the files where they are: the guard forgets them.
-    void Keep() { written_.clear(); }
+    void Keep() {
+        written_.clear();
+        runFolder_.clear();
+    }
 
 private:
+    std::filesystem::path runFolder_;
     std::vector<std::filesystem::path> written_;
 };
 

@@ -19,6 +19,8 @@ constexpr MessageRow Messages[] = {
     {MessageId::DataFolderNotMade, "cannot create the data folder {1}"},
     {MessageId::DataFolderNotMadeBecause, "cannot create the data folder {1}: {2}"},
     {MessageId::FileNotWritten, "cannot write {1}"},
+    {MessageId::RunFolderNotMade, "cannot create the run's folder {1}: {2}"},
+    {MessageId::RunFolderNotPrivate, "the run's folder {1} is not a private folder of this user"},
     {MessageId::SettingsNotWritten, "Unable to write to {1}"},
     {MessageId::SettingsTooLarge, "{1} is larger than {2} bytes: the saved settings are not read"},
     {MessageId::ResourceMissing, "resource \"{1}\" of type \"{2}\" is not in this program"},

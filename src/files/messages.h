@@ -17,6 +17,8 @@ enum class MessageId {
     DataFolderNotMade,
     DataFolderNotMadeBecause,
     FileNotWritten,
+    RunFolderNotMade,
+    RunFolderNotPrivate,
     SettingsNotWritten,
     SettingsTooLarge,
     ResourceMissing,

@@ -19,13 +19,17 @@ inline constexpr const char* WebSiteUrlKey = "main_web_site_url";
 // The data folder and the files the saver reads and writes there.
 struct SaverPaths {
     std::filesystem::path DataDir;
-    std::filesystem::path UserSettingsPath;  // the user's settings
+    std::filesystem::path RunDir;            // where the run extracts its files: its own folder
+                                             // inside DataDir, or DataDir itself
+    std::filesystem::path UserSettingsPath;  // the user's settings, in DataDir
     std::filesystem::path SettingsTxtPath;   // extracted defaults and home-page address
     std::filesystem::path TextTxtPath;       // extracted display name and captions
     std::filesystem::path TrackPath;         // the music written out for the show
 
-    // The paths of the files inside `dataDir`.
+    // The paths of the files inside `dataDir`, the extracted ones too.
     static SaverPaths In(const std::filesystem::path& dataDir);
+    // The user's settings inside `dataDir`, the extracted files inside `runDir`.
+    static SaverPaths In(const std::filesystem::path& dataDir, const std::filesystem::path& runDir);
 };
 
 // The texts read once at start-up from the extracted files (empty when missing).

@@ -11,7 +11,7 @@ namespace drellion {
 
 // What loading left behind.
 struct LoadedShow {
-    bool TrackWritten = false;  // the track is in the data folder for the music
+    bool TrackWritten = false;  // the track is in the run's folder for the music
     bool Complete = false;      // false when a stop request cut the loading short
 };
 

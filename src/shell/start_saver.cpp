@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "files/data_folder.h"
+#include "files/run_folder.h"
 #include "resources/find_resource.h"
 #include "settings/ini_file.h"
 #include "shell/command_line.h"
@@ -51,6 +52,41 @@ void ExtractText(const char* name, const std::filesystem::path& path, ExtractedF
     if (!files.Write(path, FindResource(name, "TXT"))) throw SaverError(MessageId::FileNotWritten, {path.string()});
 }
 
+// Removes what runs whose process is gone left in the data folder.
+void RemoveLeftovers(const SaverPaths& data, SaverPlatform& platform) {
+    RemoveLeftoverRuns(data.DataDir, platform.ProcessId(),
+                       [&platform](std::int64_t pid) { return platform.ProcessRunning(pid); });
+}
+
+// Begins a run that extracts into its own folder: the leftovers of gone runs removed, the
+// run's folder made (in the charge of `files`) with the text files in it, a too-large
+// settings file warned of. The run's paths, or nothing once the error is reported.
+std::optional<SaverPaths> BeginOwnRun(const SaverPaths& data, SaverPlatform& platform, ExtractedFiles& files) {
+    RemoveLeftovers(data, platform);
+    SaverPaths paths;
+    try {
+        paths = SaverPaths::In(data.DataDir, MakeRunFolder(data.DataDir, platform.ProcessId()));
+    } catch (const SaverError& error) {
+        platform.ReportError(error.what());
+        return std::nullopt;
+    }
+    files.UseRunFolder(paths.RunDir);
+    if (!ExtractTextFiles(paths, files, platform)) return std::nullopt;
+    WarnOfTooLargeSettings(paths, platform);
+    return paths;
+}
+
+// The password change: its text files go into the data folder itself and stay there, as they
+// always did.
+int RunPasswordChange(const SaverPaths& data, std::int64_t hostWindow, SaverPlatform& platform) {
+    RemoveLeftovers(data, platform);
+    ExtractedFiles files;
+    if (!ExtractTextFiles(data, files, platform)) return 1;
+    WarnOfTooLargeSettings(data, platform);
+    files.Keep();
+    return platform.ChangePassword(hostWindow);
+}
+
 }  // namespace
 
 void ExtractTextFiles(const SaverPaths& paths, ExtractedFiles& files) {
@@ -72,8 +108,8 @@ TextValues ReadTextValues(const SaverPaths& paths) {
 
 int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platform) {
     if (IsGammaWatchdogLaunch(arguments)) return RunGammaWatchdog(arguments, platform);
-    const auto paths = OpenPlatformDataFolder(platform);
-    if (!paths) return 1;
+    const auto data = OpenPlatformDataFolder(platform);
+    if (!data) return 1;
     CommandLine line;
     try {
         line = ParseCommandLine(arguments);
@@ -82,20 +118,17 @@ int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platfor
         return 1;
     }
     if (line.SaverMode == ModePreview) return RunPreview(line.HostWindow, platform);
+    if (line.SaverMode == ModePasswordChange) return RunPasswordChange(*data, line.HostWindow, platform);
 
-    // Every other mode works with the text files, and leaves none behind when it ends.
+    // Every other mode works with the text files in its own folder, and leaves none behind.
     ExtractedFiles files;
-    if (!ExtractTextFiles(*paths, files, platform)) return 1;
-    WarnOfTooLargeSettings(*paths, platform);
+    const auto paths = BeginOwnRun(*data, platform, files);
+    if (!paths) return 1;
     const TextValues texts = ReadTextValues(*paths);
     if (line.SaverMode == ModeFirstLaunch) {
         line.SaverMode = ModeSettings;
         std::error_code ignored;
         std::filesystem::remove(paths->UserSettingsPath, ignored);
-    }
-    if (line.SaverMode == ModePasswordChange) {
-        files.Keep();  // the password change leaves the text files where they are
-        return platform.ChangePassword(line.HostWindow);
     }
     if (line.SaverMode == ModeSettings) {
         try {
@@ -114,11 +147,11 @@ int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platfor
 }
 
 int StartHackShow(const HackArguments& hack, SaverPlatform& platform) {
-    const auto paths = OpenPlatformDataFolder(platform);
-    if (!paths) return 1;
+    const auto data = OpenPlatformDataFolder(platform);
+    if (!data) return 1;
     ExtractedFiles files;
-    if (!ExtractTextFiles(*paths, files, platform)) return 1;
-    WarnOfTooLargeSettings(*paths, platform);
+    const auto paths = BeginOwnRun(*data, platform, files);
+    if (!paths) return 1;
     ShowLaunch launch;
     launch.Paths = *paths;
     launch.Texts = ReadTextValues(*paths);

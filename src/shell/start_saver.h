@@ -19,8 +19,9 @@ int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platfor
 // knows the window; the overrides apply to this run only.
 int StartHackShow(const HackArguments& hack, SaverPlatform& platform);
 
-// Writes the two text files into the data folder, replacing any old ones, into `files`.
-// Throws SaverError naming the file that cannot be written (none of them is left then).
+// Writes the two text files to their paths in `paths` (the run's own folder, or the data
+// folder for the password change), into `files`. Throws SaverError naming the file that
+// cannot be written (none of them is left then).
 void ExtractTextFiles(const SaverPaths& paths, ExtractedFiles& files);
 
 // Reads the display name and the home-page address from the extracted files.

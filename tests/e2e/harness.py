@@ -118,6 +118,15 @@ class SaverTestCase(unittest.TestCase):
         """The files left in the data folder."""
         return sorted(os.listdir(self.data_dir)) if os.path.isdir(self.data_dir) else []
 
+    def run_dir(self, pid):
+        """The own folder of the run in process `pid`, where it extracts its files."""
+        return os.path.join(self.data_dir, f"run-{pid}")
+
+    def run_files(self, pid):
+        """The files in the own folder of the run in process `pid` (None when there is none)."""
+        folder = self.run_dir(pid)
+        return sorted(os.listdir(folder)) if os.path.isdir(folder) else None
+
 
 def wait_for(predicate, timeout, step=0.1):
     """Polls until predicate() is true or the time is up; returns its last value."""

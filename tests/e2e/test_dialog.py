@@ -2,6 +2,8 @@
 saving, Restore Defaults, first launch, dragging, the About box, Visit and a failed save."""
 import contextlib
 import os
+import signal
+import stat
 import sys
 import time
 import unittest
@@ -99,7 +101,8 @@ class DialogTest(SaverTestCase):
         for args in ((), ("/r",)):
             with self.subTest(args=args), steady_display() as display:
                 process, window = self.open_dialog(display, *args)
-                self.assertEqual(self.data_files(), ["settings.txt", "text.txt"])
+                self.assertEqual(self.data_files(), [f"run-{process.pid}"])
+                self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt"])
                 geometry = display.xdotool("getwindowgeometry", window)
                 self.assertIn("Geometry: 536x311", geometry)
                 shot = display.screenshot(os.path.join(self.shots, f"dialog{''.join(args).replace('/', '-')}.png"),
@@ -129,6 +132,32 @@ class DialogTest(SaverTestCase):
                              b"RadioButton_12    .Checked=0\r\n"
                              b"RadioButton_24    .Checked=1\r\n")
             self.assertEqual(self.data_files(), [SETTINGS_FILE])
+
+    def test_ok_writes_through_a_settings_file_that_is_a_link(self):
+        dotfiles = os.path.join(self.home, "dotfiles")
+        os.makedirs(dotfiles)
+        os.makedirs(self.data_dir)
+        real = os.path.join(dotfiles, "drellion.set")
+        with open(real, "wb") as file:
+            file.write(b"[Adjustment_Form_Section]\r\nCheckBox_FPS      .Checked=1\r\n")
+        os.chmod(real, 0o640)
+        link = os.path.join(self.data_dir, SETTINGS_FILE)
+        os.symlink(os.path.join("..", "dotfiles", "drellion.set"), link)
+        with steady_display() as display:
+            process, window = self.open_dialog(display)
+            self.click(display, window, "radio_24")
+            time.sleep(0.2)
+            self.click(display, window, "ok")
+            self.finish(process)
+        self.assertTrue(os.path.islink(link), "the link stays a link")
+        self.assertEqual(os.readlink(link), os.path.join("..", "dotfiles", "drellion.set"))
+        with open(real, "rb") as file:
+            saved = file.read()
+        self.assertIn(b"RadioButton_24    .Checked=1\r\n", saved)
+        self.assertIn(b"CheckBox_FPS      .Checked=1\r\n", saved, "the linked file's own values were read")
+        self.assertEqual(stat.S_IMODE(os.stat(real).st_mode), 0o640, "its mode is kept")
+        self.assertEqual(sorted(os.listdir(dotfiles)), ["drellion.set"], "no temporary file is left")
+        self.assertEqual(self.data_files(), [SETTINGS_FILE])
 
     def test_first_launch_deletes_the_stored_settings_before_the_dialog(self):
         for switch in ("/f", "/9"):
@@ -200,6 +229,32 @@ class DialogTest(SaverTestCase):
             self.click(display, window, "cancel")
             self.finish(process)
 
+    def test_a_show_that_starts_and_ends_meanwhile_leaves_the_dialogs_files(self):
+        """A show (here on a second screen) ends while the dialog is open: the About box still
+        has its captions, since the show's files were its own."""
+        with steady_display() as display, VirtualDisplay(800, 600) as other:
+            process, window = self.open_dialog(display)
+            show = self.start(other, "/s")
+            self.assertTrue(wait_for(lambda: self.run_files(show.pid) == ["settings.txt", "text.txt", "track.mus"],
+                                     20), "the show extracts into its own folder")
+            self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt"])
+            time.sleep(1)
+            show.send_signal(signal.SIGTERM)
+            self.assertEqual(show.wait(timeout=10), 0, show.stderr.read())
+            self.assertIsNone(self.run_files(show.pid))
+            self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt"],
+                             "the show's end removed none of the dialog's files")
+            with open(os.path.join(self.run_dir(process.pid), "text.txt")) as file:
+                self.assertIn("Drellion 3D Screensaver", file.read())
+            self.click(display, window, "about")
+            about = find_window(display, "^About$", timeout=10)
+            self.assertTrue(about, "the About box opens")
+            self.key(display, about, "a")
+            self.assertTrue(wait_for(lambda: not self.visible_windows(display, "^About$"), 5))
+            self.click(display, window, "cancel")
+            self.finish(process)
+            self.assertEqual(self.data_files(), [])
+
     def test_visit_hands_the_home_page_to_the_desktop_browser(self):
         record = os.path.join(self.home, "visited.txt")
         data_home = os.path.join(self.home, "share")
@@ -218,7 +273,7 @@ class DialogTest(SaverTestCase):
         with steady_display() as display:
             process, window = self.open_dialog(display, extra_env={"XDG_DATA_HOME": data_home,
                                                                      "XDG_CURRENT_DESKTOP": "X-Generic"})
-            with open(os.path.join(self.data_dir, "settings.txt")) as file:
+            with open(os.path.join(self.run_dir(process.pid), "settings.txt")) as file:
                 address = [line.split("=", 1)[1].strip() for line in file if line.startswith("main_web_site_url")][0]
             self.click(display, window, "visit")
             self.assertTrue(wait_for(lambda: os.path.exists(record), 10), "the browser was started")
@@ -241,7 +296,8 @@ class DialogTest(SaverTestCase):
             self.assertIsNone(process.poll(), "the dialog stays open")
             self.key(display, error_box, "Return")
             self.assertTrue(wait_for(lambda: not self.visible_windows(display, "^Drellion 3D Screensaver$"), 5))
-            self.assertEqual(sorted(self.data_files()), [SETTINGS_FILE, "settings.txt", "text.txt"])
+            self.assertEqual(self.data_files(), [SETTINGS_FILE, f"run-{process.pid}"])
+            self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt"])
             self.click(display, window, "cancel")
             self.finish(process)
             self.assertTrue(os.path.isdir(os.path.join(self.data_dir, SETTINGS_FILE)))

@@ -72,6 +72,12 @@ class GammaTest(SaverTestCase):
                     self.assertEqual(process.wait(timeout=10), 1)
                     self.assertIn("connection to X display", process.stderr.read())
                 self.assert_calibration_back(how)
+        # The killed run's files go with the next run: after it, only the user's settings stay.
+        process = self.start_show()
+        time.sleep(1)
+        self.display.xdotool("key", "a")
+        self.assertEqual(process.wait(timeout=10), 0)
+        self.assertEqual(self.data_files(), ["Hollowvane-2007.set"])
 
     def test_overlapping_shows_end_with_the_ramps_from_before_the_first(self):
         for first_ends_first in (True, False):

@@ -2,6 +2,7 @@
 the screen lockers' window modes and the failures that stop it."""
 import os
 import signal
+import stat
 import subprocess
 import time
 import unittest
@@ -52,17 +53,18 @@ class ShowTest(SaverTestCase):
             return a if picture_difference(a, b) > 0.01 and picture_stats(b)[0] > 0.05 else None
         return wait_for(moving, 20, step=0.2)
 
-    def end_and_check(self, process, timeout=3):
+    def end_and_check(self, process, timeout=3, kept=()):
+        """Waits for a clean end; only the user's settings and `kept` stay in the data folder."""
         code = process.wait(timeout=timeout)
         self.assertEqual(code, 0, process.stderr.read())
-        self.assertEqual([name for name in self.data_files() if name != SETTINGS_FILE], [],
-                         "track.mus, settings.txt and text.txt are gone")
+        self.assertEqual([name for name in self.data_files() if name != SETTINGS_FILE], list(kept),
+                         "track.mus, settings.txt and text.txt are gone, with the run's folder")
 
     def test_loader_then_tunnel_with_clock_and_fps_and_a_key_ends_it(self):
         self.write_settings("CheckBox_FPS      .Checked=1\r\n")
         with VirtualDisplay(WIDTH, HEIGHT) as display:
             process = self.start(display, "/s")
-            loader = wait_for(lambda: os.path.exists(os.path.join(self.data_dir, "text.txt")) and
+            loader = wait_for(lambda: os.path.exists(os.path.join(self.run_dir(process.pid), "text.txt")) and
                               self.shot(display, "loader"), 10, step=0.05)
             self.assertTrue(loader)
             self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"), "a moving textured tunnel")
@@ -72,8 +74,10 @@ class ShowTest(SaverTestCase):
             second = self.shot(display, "overlays-b")
             self.assertGreater(static_white(first, second, CLOCK_BOX), 200, "the clock shows in the bottom right")
             self.assertGreater(static_white(first, second, FPS_BOX), 30, "the FPS counter shows in the top left")
-            self.assertEqual(sorted(os.listdir(self.data_dir)),
-                             [SETTINGS_FILE, "settings.txt", "text.txt", "track.mus"])
+            self.assertEqual(self.data_files(), [SETTINGS_FILE, f"run-{process.pid}"])
+            self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt", "track.mus"])
+            self.assertEqual(stat.S_IMODE(os.lstat(self.run_dir(process.pid)).st_mode), 0o700,
+                             "the run's folder is a private folder, not a link")
             ended = time.monotonic()
             display.xdotool("key", "a")
             self.end_and_check(process, timeout=1.5)
@@ -143,6 +147,67 @@ class ShowTest(SaverTestCase):
             client.destroy(window)
             self.end_and_check(process, timeout=5)
             client.close()
+
+    def test_a_gone_runs_folder_is_removed_by_the_next_run_and_a_live_ones_stays(self):
+        gone = subprocess.Popen(["true"])
+        gone.wait()  # its id is free now: a run killed with SIGKILL looks like this
+        live = subprocess.Popen(["sleep", "60"])
+        self.addCleanup(live.wait)
+        self.addCleanup(live.kill)
+        for pid, name in ((gone.pid, "gone"), (live.pid, "live")):
+            os.makedirs(self.run_dir(pid))
+            for file in ("settings.txt", "text.txt", "track.mus"):
+                with open(os.path.join(self.run_dir(pid), file), "w") as out:
+                    out.write(name)
+        with VirtualDisplay(WIDTH, HEIGHT) as display:
+            process = self.start(display, "/s")
+            self.assertTrue(wait_for(lambda: self.run_files(process.pid) == ["settings.txt", "text.txt", "track.mus"],
+                                     20))
+            self.assertIsNone(self.run_files(gone.pid), "the gone run's folder is removed")
+            self.assertEqual(self.run_files(live.pid), ["settings.txt", "text.txt", "track.mus"])
+            self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
+            display.xdotool("key", "Escape")
+            self.end_and_check(process, kept=[f"run-{live.pid}"])
+        with open(os.path.join(self.run_dir(live.pid), "track.mus")) as file:
+            self.assertEqual(file.read(), "live", "a live run's files are untouched")
+
+    def test_two_shows_at_once_keep_their_own_files(self):
+        """Two shows on two screens with one data folder: each one's end leaves the other's files."""
+        def files(process):
+            return self.run_files(process.pid)
+
+        def track(process):
+            with open(os.path.join(self.run_dir(process.pid), "track.mus"), "rb") as file:
+                return file.read()
+
+        all_three = ["settings.txt", "text.txt", "track.mus"]
+        with VirtualDisplay(640, 480) as first_display, VirtualDisplay(640, 480) as second_display:
+            first = self.start(first_display, "/s")
+            self.assertTrue(self.wait_for_tunnel(first_display, first, "first"))
+            first_track = track(first)
+            second = self.start(second_display, "/s")
+            self.assertTrue(self.wait_for_tunnel(second_display, second, "second"))
+            self.assertEqual(files(first), all_three)
+            self.assertEqual(files(second), all_three)
+            self.assertEqual(track(first), first_track, "the second show's start rewrote nothing of the first's")
+            second_track = track(second)
+
+            second_display.xdotool("key", "Escape")
+            self.assertEqual(second.wait(timeout=5), 0, second.stderr.read())
+            self.assertIsNone(self.run_files(second.pid))
+            self.assertEqual(files(first), all_three, "the second show's end removed none of the first's files")
+            self.assertEqual(track(first), first_track)
+
+            # And the other way round: a show that started later outlives the first.
+            third = self.start(second_display, "/s")
+            self.assertTrue(self.wait_for_tunnel(second_display, third, "third"))
+            first_display.xdotool("key", "Escape")
+            self.assertEqual(first.wait(timeout=5), 0, first.stderr.read())
+            self.assertEqual(files(third), all_three, "the first show's end removed none of the third's files")
+            self.assertEqual(track(third), second_track)
+            self.assertIsNone(third.poll(), "the third show runs on")
+            second_display.xdotool("key", "Escape")
+            self.end_and_check(third, timeout=5)
 
     def test_u_mode_tells_the_host_when_the_show_ends(self):
         with VirtualDisplay(WIDTH, HEIGHT) as display:

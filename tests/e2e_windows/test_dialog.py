@@ -122,7 +122,9 @@ class WineDialogTest(WineTestCase):
         self.assertLessEqual(first, 3, "the line starts at the label's left edge")
         self.assertGreater(last, PRODUCTS_OLD_WIDTH, "the Products line is not cut at its old width")
         self.assertLess(last, VISIT_LEFT - left)
-        self.assertEqual(self.data_files(), ["settings.txt", "text.txt"])
+        folders = self.run_folders()
+        self.assertEqual(list(folders.values()), [["settings.txt", "text.txt"]], "in the dialog's own folder")
+        self.assertEqual(self.data_files(), list(folders))
 
         self.key(window, "Escape")
         self.finish(process)

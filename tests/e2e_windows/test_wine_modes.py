@@ -1,5 +1,6 @@
 """drellion.scr's other modes under Wine: "/u" tells the host window when the show ends, and
-"/a" (the password change) returns at once, keeping the text files."""
+"/a" (the password change) returns at once, keeping the text files, and a start removes
+what a gone run left."""
 import os
 import time
 import unittest
@@ -34,6 +35,17 @@ class WineModesTest(WineTestCase):
         process = self.wine(SCR, "/a", "0")
         self.assertEqual(process.wait(timeout=60), 0)
         self.assertEqual(self.data_files(), ["settings.txt", "text.txt"])
+
+    def test_a_start_removes_the_folder_a_gone_run_left(self):
+        # An id far above those of the processes running here.
+        gone = os.path.join(self.data_dir(), "run-4194300")
+        os.makedirs(gone)
+        for name in ("settings.txt", "text.txt", "track.mus"):
+            with open(os.path.join(gone, name), "w") as file:
+                file.write("left by a killed show")
+        process = self.wine(SCR, "/a", "0")
+        self.assertEqual(process.wait(timeout=60), 0)
+        self.assertEqual(self.data_files(), ["settings.txt", "text.txt"], "the gone run's folder is removed")
 
 
 if __name__ == "__main__":

@@ -40,7 +40,7 @@ class WineShowTest(WineTestCase):
 
     def end_and_check(self, process, timeout=15):
         self.assertEqual(process.wait(timeout=timeout), 0)
-        self.assertEqual(self.data_files(), [], "track.mus, settings.txt and text.txt are gone")
+        self.assertEqual(self.data_files(), [], "track.mus, settings.txt and text.txt are gone, with their folder")
 
     def test_loader_then_tunnel_and_a_key_ends_it(self):
         # The reference is made first: the loading screen stands for little more than a second.
@@ -48,7 +48,10 @@ class WineShowTest(WineTestCase):
         process = self.wine(SCR, "/s")
         self.assertTrue(self.wait_for_loader(process, reference), "the loading picture fills the screen")
         self.assertTrue(self.wait_for_tunnel(process), "a moving tunnel follows, with no audio device")
-        self.assertEqual(self.data_files(), ["settings.txt", "text.txt", "track.mus"])
+        folders = self.run_folders()
+        self.assertEqual(list(folders.values()), [["settings.txt", "text.txt", "track.mus"]],
+                         "the show's files, in a folder of its own")
+        self.assertEqual(self.data_files(), list(folders))
         self.display.xdotool("key", "a")
         self.end_and_check(process)
         self.assertLess(picture_stats(self.shot("after"))[0], 0.02, "the show's windows are gone")

@@ -85,6 +85,12 @@ class WineTestCase(unittest.TestCase):
         folder = self.data_dir()
         return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
 
+    def run_folders(self):
+        """Each run's own folder in the data folder with the files in it: {"run-<id>": [names]}."""
+        folder = self.data_dir()
+        return {name: sorted(os.listdir(os.path.join(folder, name))) for name in self.data_files()
+                if name.startswith("run-")}
+
     def wine(self, program, *args, capture=False):
         """Starts `program` under Wine; stdout is a pipe when `capture`, stderr goes to a file."""
         log = open(os.path.join(self.shots, f"{self._testMethodName}-{os.path.basename(program)}.log"), "w")

@@ -14,6 +14,7 @@ bool NullShowPlatform::PollEvent(Event& event) {
 void NullShowPlatform::SwapBuffers() {
     ++Frames;
     clock_.Advance(FrameCostMs);
+    if (AfterFrame) AfterFrame(Frames);
     if (Frames == SessionEndsAfterFrame) {
         // Like Windows' session end: the urgent part at once, then a stop for the loop.
         log_.push_back("SessionEnds");
@@ -78,8 +79,17 @@ bool NullPreviewPlatform::WaitForEvents(int ms) {
     return true;
 }
 
-int NullSaverPlatform::RunSettingsDialog(const SaverPaths&, const TextValues& texts) {
+void RecordingMusic::MusicPlay(const std::filesystem::path& path) {
+    log_.push_back("MusicPlay " + path.filename().string());
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    played_.push_back({path, error ? 0 : bytes});
+}
+
+int NullSaverPlatform::RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) {
     Log.push_back("Dialog " + texts.SaverName);
+    DialogPaths.push_back(paths);
+    if (DuringDialog) DuringDialog(paths);
     return DialogFails ? 1 : 0;
 }
 
@@ -108,7 +118,7 @@ std::unique_ptr<DisplayGamma> NullSaverPlatform::OpenDisplayGamma(const std::str
 }
 
 std::unique_ptr<MusicPlayer> NullSaverPlatform::OpenMusic() {
-    auto music = std::make_unique<RecordingMusic>(Log);
+    auto music = std::make_unique<RecordingMusic>(Log, PlayedTracks);
     music->Failed = MusicFails;
     return music;
 }

@@ -81,6 +81,7 @@ public:
     int SessionEndsAfterFrame = 0;  // when not 0: the system ends the session after this frame
     bool StopWhileLoadingScreen = false;  // a stop signal comes while the loading screen goes up
     std::int64_t WaitedMs = 0;  // clock time spent waiting for events
+    std::function<void(int frame)> AfterFrame;  // runs after each frame is shown
 
 private:
     CallLog& log_;
@@ -105,13 +106,19 @@ private:
     int waitsLeft_;
 };
 
+// What a music player was given to play: the path, and whether a whole file stood there then.
+struct PlayedTrack {
+    std::filesystem::path Path;
+    std::uintmax_t Bytes = 0;  // 0 when missing
+};
+
 // A music player that records its calls.
 class RecordingMusic final : public MusicPlayer {
 public:
-    explicit RecordingMusic(CallLog& log) : log_(log) {}
+    RecordingMusic(CallLog& log, std::vector<PlayedTrack>& played) : log_(log), played_(played) {}
     void SoundInit() override { log_.push_back("SoundInit"); }
     void SetVolume(int volume) override { log_.push_back("SetVolume " + std::to_string(volume)); }
-    void MusicPlay(const std::filesystem::path& path) override { log_.push_back("MusicPlay " + path.filename().string()); }
+    void MusicPlay(const std::filesystem::path& path) override;
     void SoundStop(bool channelOnly) override { log_.push_back(channelOnly ? "SoundStop channel" : "SoundStop all"); }
     bool SoundFailed() const override { return Failed; }
     void SetFromSettingsPreview(bool preview) override {
@@ -121,6 +128,7 @@ public:
 
 private:
     CallLog& log_;
+    std::vector<PlayedTrack>& played_;
 };
 
 // A SaverPlatform over a test folder, recording which mode ran.
@@ -156,6 +164,9 @@ public:
     int PreviewWaits = 5;      // how long a preview lasts, in waits for events
     std::function<void(NullShowPlatform&)> PrepareShow;
     bool DeskMusicTaken = false;        // another show on the display plays the music
+    std::function<void(const SaverPaths&)> DuringDialog;  // runs while the dialog is open
+    std::vector<SaverPaths> DialogPaths;   // the paths each settings dialog was given
+    std::vector<PlayedTrack> PlayedTracks;  // what the music was given to play
     std::int64_t OwnPid = 1000;         // this run's process id
     std::set<std::int64_t> RunningPids;  // other runs that still run
 

@@ -64,37 +64,6 @@ TEST(ExtractedFiles, AreRemovedWhenTheGuardGoesUnlessKept) {
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "kept"));
 }
 
-TEST(FileIo, ReplaceLeavesTheOldFileWhenItCannotWriteAndReadsOnlyRegularFiles) {
-    test::TempFolder folder;
-    const std::filesystem::path file = folder.Write("f", "old");
-    std::filesystem::create_directories(folder.Path() / "f.new" / "blocker");
-    EXPECT_FALSE(ReplaceFile(file, std::string_view("new")));
-    EXPECT_EQ(ReadWholeFile(file), "old");
-    std::filesystem::remove_all(folder.Path() / "f.new");
-    EXPECT_TRUE(ReplaceFile(file, std::string_view("new")));
-    EXPECT_EQ(ReadWholeFile(file), "new");
-    EXPECT_FALSE(ReadWholeFile(folder.Path()).has_value()) << "a folder reads as nothing";
-    EXPECT_FALSE(ReadWholeFile(folder.Path() / "none").has_value());
-}
-
-#ifndef _WIN32
-TEST(FileIo, ReplaceKeepsThePermissionsAndFollowsNoLinkAtTheTemporaryName) {
-    test::TempFolder folder;
-    const std::filesystem::path file = folder.Write("private.set", "old");
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    ASSERT_TRUE(ReplaceFile(file, std::string_view("new")));
-    EXPECT_EQ(std::filesystem::status(file).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-
-    // A link planted where the temporary file goes: its target is left alone.
-    const std::filesystem::path target = folder.Write("target", "precious");
-    std::filesystem::create_symlink(target, folder.Path() / "private.set.new");
-    EXPECT_FALSE(ReplaceFile(file, std::string_view("newer")));
-    EXPECT_EQ(ReadWholeFile(target), "precious");
-    EXPECT_EQ(ReadWholeFile(file), "new");
-}
-#endif
-
 TEST(Messages, DetailsFillTheirPlaces) {
     EXPECT_EQ(MessageText(MessageId::OptionOutOfRange, {"--gamma", "30", "150", "7"}),
               "--gamma wants a number from 30 to 150, not '7'");

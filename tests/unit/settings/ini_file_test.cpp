@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include "support/failing_writes.h"
 
 namespace drellion {
 namespace {
@@ -94,7 +97,8 @@ TEST_F(IniFileOnDisk, MissingFileReadsDefaultsAndWritesCreateIt) {
     file.WriteString("S", "a", "1");
     file.WriteString("S", "b", "0");
     EXPECT_EQ(Contents(dir_ / "user.set"), "[S]\r\na=1\r\nb=0\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "user.set.new"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left";
     IniFile again(dir_ / "user.set");
     EXPECT_FALSE(again.ReadBool("S", "b", true));
     EXPECT_EQ(again.ReadInteger("S", "a", 7), 1);
@@ -105,15 +109,18 @@ TEST_F(IniFileOnDisk, AFailedWriteNamesThePathAndKeepsTheOldFile) {
         std::ofstream(dir_ / "user.set", std::ios::binary) << "[S]\r\na=1\r\n";
     }
     IniFile file(dir_ / "user.set");
-    // A folder where the temporary file would go makes the write fail, also for root.
-    std::filesystem::create_directories(dir_ / "user.set.new" / "blocker");
-    try {
-        file.WriteString("S", "a", "2");
-        ADD_FAILURE() << "the write succeeded";
-    } catch (const IniWriteError& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to write to " + (dir_ / "user.set").string());
+    {
+        test::FailingWrites failing(dir_ / "user.set");
+        try {
+            file.WriteString("S", "a", "2");
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const IniWriteError& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + (dir_ / "user.set").string());
+        }
     }
     EXPECT_EQ(Contents(dir_ / "user.set"), "[S]\r\na=1\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left";
 }
 
 TEST_F(IniFileOnDisk, AWriteIntoAMissingFolderFailsCleanly) {

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "files/saver_paths.h"
 #include "settings/ini_file.h"
+#include "support/failing_writes.h"
 #include "support/temp_folder.h"
 
 namespace drellion {
@@ -48,11 +50,14 @@ TEST(DialogSettingsFile, AFailedWriteKeepsTheOldFile) {
     test::TempFolder folder;
     const std::string old = "[Adjustment_Form_Section]\r\nTrackBar_Volume   .Position=3\r\n";
     const auto user = folder.Write(UserSettingsFileName, old);
-    // A folder where the temporary file would go makes the write fail before the rename.
-    std::filesystem::create_directory(folder.Path() / (std::string(UserSettingsFileName) + ".new"));
     SettingValues values{};
-    EXPECT_THROW(WriteUserSettings(user, values), IniWriteError);
+    {
+        test::FailingWrites failing(user);
+        EXPECT_THROW(WriteUserSettings(user, values), IniWriteError);
+    }
     EXPECT_EQ(folder.Read(UserSettingsFileName), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left";
 }
 
 TEST(DialogSettingsFile, AFileWithAByteOrderMarkIsUpdatedInPlace) {

@@ -7,10 +7,13 @@
 #include <algorithm>
 
 #include "display/gamma_ramp.h"
+#include "files/file_io.h"
 #include "files/saver_paths.h"
 #include "platform/null/null_platform.h"
+#include "resources/find_resource.h"
 #include "settings/ini_file.h"
 #include "settings/settings_table.h"
+#include "support/failing_writes.h"
 #include "support/temp_folder.h"
 
 namespace drellion {
@@ -60,8 +63,44 @@ TEST(StartSaver, DispatchesEveryModeOfTheCommandLine) {
         test::NullSaverPlatform platform(folder.Path());
         EXPECT_EQ(StartSaver(c.Arguments, platform), 0);
         EXPECT_EQ(platform.Log, CallLog{c.Logged});
-        EXPECT_EQ(std::filesystem::exists(folder.Path() / "text.txt"), c.TextFiles) << c.Logged;
-        EXPECT_EQ(std::filesystem::exists(folder.Path() / "settings.txt"), c.TextFiles) << c.Logged;
+        // The password change keeps them in the data folder itself, as before.
+        const std::vector<std::string> left =
+            c.TextFiles ? std::vector<std::string>{"settings.txt", "text.txt"} : std::vector<std::string>{};
+        EXPECT_EQ(FilesIn(folder.Path()), left) << c.Logged;
+    }
+}
+
+TEST(StartSaver, TheDialogReadsItsTextFilesFromTheRunsOwnFolderWhichGoesAtItsEnd) {
+    test::TempFolder folder;
+    test::NullSaverPlatform platform(folder.Path());
+    std::vector<std::string> during;
+    platform.DuringDialog = [&](const SaverPaths&) { during = FilesIn(folder.Path() / "run-1000"); };
+    EXPECT_EQ(StartSaver({"/c"}, platform), 0);
+    ASSERT_EQ(platform.DialogPaths.size(), 1u);
+    const SaverPaths& paths = platform.DialogPaths[0];
+    EXPECT_EQ(paths.RunDir, folder.Path() / "run-1000");
+    EXPECT_EQ(paths.SettingsTxtPath, folder.Path() / "run-1000" / "settings.txt");
+    EXPECT_EQ(paths.TextTxtPath, folder.Path() / "run-1000" / "text.txt");
+    EXPECT_EQ(paths.UserSettingsPath, folder.Path() / UserSettingsFileName) << "the user's own file stays where it was";
+    EXPECT_EQ(during, (std::vector<std::string>{"settings.txt", "text.txt"}));
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{}) << "the folder went with its files";
+}
+
+TEST(StartSaver, AStartRemovesTheFoldersOfGoneRunsAndLeavesLiveOnesAlone) {
+    const std::vector<std::string> modes[] = {{"/s"}, {"/c"}, {"/a", "42"}};
+    for (const std::vector<std::string>& arguments : modes) {
+        test::TempFolder folder;
+        std::filesystem::create_directories(folder.Path() / "run-1234");  // killed: its files stayed
+        folder.Write("run-1234/track.mus", "music");
+        folder.Write("run-1234/text.txt", "text");
+        std::filesystem::create_directories(folder.Path() / "run-2000");  // still running
+        folder.Write("run-2000/track.mus", "playing");
+        test::NullSaverPlatform platform(folder.Path());
+        platform.RunningPids = {2000};
+        EXPECT_EQ(StartSaver(arguments, platform), 0) << arguments[0];
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run-1234")) << arguments[0];
+        EXPECT_EQ(FilesIn(folder.Path() / "run-2000"), std::vector<std::string>{"track.mus"}) << arguments[0];
+        EXPECT_EQ(folder.Read("run-2000/track.mus"), "playing") << arguments[0];
     }
 }
 
@@ -120,6 +159,11 @@ TEST(Preview, PaintsAtOnceThenEvery30MsUntilTheWindowGoesAndWritesNoFile) {
     EXPECT_EQ(platform.Log, (CallLog{"Preview 1234 155x115", "Paint 1000", "Paint 1030", "Paint 1060", "Paint 1090",
                                      "Paint 1120", "Paint 1150"}));
     EXPECT_TRUE(FilesIn(folder.Path()).empty());
+
+    // It makes no folder and takes none away: a gone run's leftovers wait for the next show.
+    std::filesystem::create_directories(folder.Path() / "run-1234");
+    EXPECT_EQ(StartSaver({"/p", "1234"}, platform), 0);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"run-1234"});
 }
 
 TEST(Preview, FailuresAreToldQuietlyWithTheirExitCodes) {
@@ -160,6 +204,9 @@ TEST(RunShow, StepsRunInTheirOrderAndNothingIsLeftBehind) {
                                        "ReleaseGL", "SoundStop all"}))
         << ::testing::PrintToString(platform.Log);
     EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 0) << "gamma 100 leaves the ramp";
+    ASSERT_EQ(platform.PlayedTracks.size(), 1u);
+    EXPECT_EQ(platform.PlayedTracks[0].Path, folder.Path() / "run-1000" / "track.mus") << "the run's own track";
+    EXPECT_EQ(platform.PlayedTracks[0].Bytes, FindResource("TRACK", "MUS").size()) << "written whole before it plays";
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
 }
 
@@ -288,14 +335,91 @@ TEST(RunShow, ASessionEndGivesTheDisplaysRampBackAtOnceThenEndsTheShowNormally) 
 
 TEST(RunShow, ATrackThatCannotBeWrittenIsNamedAndTheShowRunsWithoutMusic) {
     test::TempFolder folder;
-    // A folder where the track's temporary file would go: the write fails like on a full disk.
-    std::filesystem::create_directories(folder.Path() / "track.mus.new" / "blocker");
     test::NullSaverPlatform platform(folder.Path());
+    const std::filesystem::path track = folder.Path() / "run-1000" / "track.mus";
+    // Something stands at the track's name in the run's folder when the show opens: the track is
+    // made only where nothing is, so the write fails (also for root).
+    platform.PrepareShow = [&](test::NullShowPlatform&) { std::filesystem::create_directories(track / "blocker"); };
     EXPECT_EQ(StartSaver({"/s"}, platform), 0);
-    EXPECT_TRUE(InOrder(platform.Log, {"Quietly cannot write " + (folder.Path() / "track.mus").string(), "ReleaseGL"}))
+    EXPECT_TRUE(InOrder(platform.Log, {"Quietly cannot write " + track.string(), "ReleaseGL"}))
         << ::testing::PrintToString(platform.Log);
     EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "MusicPlay track.mus"), 0);
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"track.mus.new"}) << "only what was there before";
+    EXPECT_EQ(FilesIn(folder.Path() / "run-1000"), std::vector<std::string>{"track.mus"})
+        << "the run's own files are gone; what it did not make stays, and the folder with it";
+    EXPECT_TRUE(std::filesystem::is_directory(track / "blocker"));
+}
+
+#ifndef _WIN32
+TEST(RunShow, ATrackThatDoesNotFitOnTheDiskLeavesNothingBehind) {
+    test::TempFolder folder;
+    test::NullSaverPlatform platform(folder.Path());
+    {
+        test::FailingWrites full(folder.Path(), 64 * 1024);  // the text files fit, the track does not
+        EXPECT_EQ(StartSaver({"/s"}, platform), 0);
+    }
+    EXPECT_TRUE(InOrder(platform.Log,
+                        {"Quietly cannot write " + (folder.Path() / "run-1000" / "track.mus").string(), "ReleaseGL"}))
+        << ::testing::PrintToString(platform.Log);
+    EXPECT_TRUE(platform.PlayedTracks.empty());
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{}) << "no half track, no folder";
+}
+#endif
+
+TEST(TwoRuns, AShowDuringTheDialogLeavesTheDialogsFilesAlone) {
+    // The dialog's Preview runs the show in a second process while the dialog stays open.
+    test::TempFolder folder;
+    test::NullSaverPlatform dialog(folder.Path());
+    test::NullSaverPlatform show(folder.Path());
+    show.OwnPid = 2000;
+    show.RunningPids = {1000};
+    dialog.RunningPids = {2000};
+    std::vector<std::string> whileBothRun;
+    std::string nameAfterTheShow;
+    dialog.DuringDialog = [&](const SaverPaths& paths) {
+        show.PrepareShow = [&](test::NullShowPlatform& running) {
+            running.AfterFrame = [&](int frame) {
+                if (frame == 1) whileBothRun = FilesIn(folder.Path());
+            };
+        };
+        EXPECT_EQ(StartSaver({"/u", "77"}, show), 0);
+        EXPECT_TRUE(std::filesystem::exists(paths.SettingsTxtPath));
+        nameAfterTheShow = ReadTextValues(paths).SaverName;  // what the About box reads
+    };
+    EXPECT_EQ(StartSaver({"/c"}, dialog), 0);
+    EXPECT_EQ(whileBothRun, (std::vector<std::string>{"run-1000", "run-2000"}));
+    EXPECT_EQ(nameAfterTheShow, "Drellion 3D Screensaver") << "the show took none of the dialog's files";
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+}
+
+TEST(TwoRuns, ASecondShowNeitherRewritesNorRemovesTheTrackTheFirstPlays) {
+    test::TempFolder folder;
+    test::NullSaverPlatform first(folder.Path());
+    test::NullSaverPlatform second(folder.Path());
+    second.OwnPid = 2000;
+    second.RunningPids = {1000};
+    first.RunningPids = {2000};
+    const std::filesystem::path firstTrack = folder.Path() / "run-1000" / "track.mus";
+    std::optional<std::string> before, after;
+    std::vector<std::string> firstFilesAfter;
+    first.PrepareShow = [&](test::NullShowPlatform& running) {
+        running.AfterFrame = [&](int frame) {
+            if (frame != 2) return;  // the first show plays its track by now
+            before = ReadWholeFile(firstTrack);
+            EXPECT_EQ(StartSaver({"/s"}, second), 0);
+            after = ReadWholeFile(firstTrack);
+            firstFilesAfter = FilesIn(folder.Path() / "run-1000");
+        };
+    };
+    EXPECT_EQ(StartSaver({"/s"}, first), 0);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->size(), FindResource("TRACK", "MUS").size());
+    EXPECT_TRUE(after == before) << "the second show's start and end left the first one's track as it was";
+    EXPECT_EQ(firstFilesAfter, (std::vector<std::string>{"settings.txt", "text.txt", "track.mus"}));
+    ASSERT_EQ(first.PlayedTracks.size(), 1u);
+    ASSERT_EQ(second.PlayedTracks.size(), 1u);
+    EXPECT_EQ(first.PlayedTracks[0].Path, firstTrack);
+    EXPECT_EQ(second.PlayedTracks[0].Path, folder.Path() / "run-2000" / "track.mus");
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
 }
 
 TEST(RunShow, HackOverridesApplyToTheRun) {
