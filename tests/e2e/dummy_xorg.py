@@ -4,12 +4,11 @@ as junk, so the gamma tests use this server."""
 import ctypes
 import ctypes.util
 import os
-import select
 import shutil
 import subprocess
 import tempfile
 
-from harness import VirtualDisplay
+from harness import VirtualDisplay, start_server
 
 CONFIG = """
 Section "Device"
@@ -62,24 +61,9 @@ class DummyXorg(VirtualDisplay):
         with open(config, "w") as out:
             out.write(CONFIG)
         os.mkdir(os.path.join(self.folder, "conf.d"))
-        # The server picks its display number itself, as the harness's Xvfb does.
-        read_end, write_end = os.pipe()
-        try:
-            self.process = subprocess.Popen(
-                ["Xorg", "-displayfd", str(write_end), "-config", config,
-                 "-configdir", os.path.join(self.folder, "conf.d"), "-noreset", "-nolisten", "tcp",
-                 "-logfile", os.path.join(self.folder, "xorg.log")],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
-        finally:
-            os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            ready, _, _ = select.select([pipe], [], [], 30)
-            number = pipe.readline().strip() if ready else ""
-        if not number.isdigit():
-            self.process.kill()
-            self.process.wait(timeout=10)
-            raise RuntimeError("Xorg did not start")
-        self.display = f":{number}"
+        self.process, self.display = start_server(
+            ["Xorg", "-config", config, "-configdir", os.path.join(self.folder, "conf.d"), "-noreset",
+             "-nolisten", "tcp", "-logfile", os.path.join(self.folder, "xorg.log")])
         self._two_outputs()
         self._open_xlib()
         return self

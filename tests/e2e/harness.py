@@ -12,6 +12,26 @@ import unittest
 BINARY = os.environ.get("DRELLION_BINARY", "")
 
 
+def start_server(command):
+    """Starts an X server that picks its own display number (-displayfd) and waits until it
+    takes connections; (process, ":N")."""
+    read_end, write_end = os.pipe()
+    try:
+        process = subprocess.Popen([command[0], "-displayfd", str(write_end), *command[1:]],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+    finally:
+        os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        # The number and a newline, or nothing when the server ends without taking connections.
+        ready, _, _ = select.select([pipe], [], [], 30)
+        number = pipe.readline().strip() if ready else ""
+    if not number.isdigit():
+        process.kill()
+        process.wait(timeout=10)
+        raise RuntimeError(f"{command[0]} did not start")
+    return process, f":{number}"
+
+
 class VirtualDisplay:
     """An Xvfb server of our own, stopped when the test ends.
 
@@ -27,23 +47,8 @@ class VirtualDisplay:
         self.display = None
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        try:
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
-                 "-nolisten", "tcp", "-noreset"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
-        finally:
-            os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            # The number and a newline, or nothing when Xvfb ends without taking connections.
-            ready, _, _ = select.select([pipe], [], [], 30)
-            number = pipe.readline().strip() if ready else ""
-        if not number.isdigit():
-            self.process.kill()
-            self.process.wait(timeout=10)
-            raise RuntimeError("Xvfb did not start")
-        self.display = f":{number}"
+        self.process, self.display = start_server(
+            ["Xvfb", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp", "-noreset"])
         return self
 
     def __exit__(self, *exc):

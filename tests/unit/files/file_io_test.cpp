@@ -21,13 +21,7 @@
 namespace drellion {
 namespace {
 
-// The names in a folder, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::NamesIn;
 
 // The bytes of a file as a span.
 std::span<const std::uint8_t> Bytes(std::string_view text) {

@@ -20,13 +20,7 @@
 namespace drellion {
 namespace {
 
-// The names in a folder, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::NamesIn;
 
 TEST(RunFolder, NamesHoldTheProcessId) {
     EXPECT_EQ(RunFolderName(4321), "run-4321");

@@ -21,14 +21,6 @@ namespace {
 
 using test::CallLog;
 
-// The files left in a folder, sorted.
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // True when `log` holds `expected` in this order (other entries may come between).
 bool InOrder(const CallLog& log, const std::vector<std::string>& expected) {
     auto at = log.begin();
@@ -66,7 +58,7 @@ TEST(StartSaver, DispatchesEveryModeOfTheCommandLine) {
         // The password change keeps them in the data folder itself, as before.
         const std::vector<std::string> left =
             c.TextFiles ? std::vector<std::string>{"settings.txt", "text.txt"} : std::vector<std::string>{};
-        EXPECT_EQ(FilesIn(folder.Path()), left) << c.Logged;
+        EXPECT_EQ(test::NamesIn(folder.Path()), left) << c.Logged;
     }
 }
 
@@ -74,7 +66,7 @@ TEST(StartSaver, TheDialogReadsItsTextFilesFromTheRunsOwnFolderWhichGoesAtItsEnd
     test::TempFolder folder;
     test::NullSaverPlatform platform(folder.Path());
     std::vector<std::string> during;
-    platform.DuringDialog = [&](const SaverPaths&) { during = FilesIn(folder.Path() / "run-1000"); };
+    platform.DuringDialog = [&](const SaverPaths&) { during = test::NamesIn(folder.Path() / "run-1000"); };
     EXPECT_EQ(StartSaver({"/c"}, platform), 0);
     ASSERT_EQ(platform.DialogPaths.size(), 1u);
     const SaverPaths& paths = platform.DialogPaths[0];
@@ -83,7 +75,7 @@ TEST(StartSaver, TheDialogReadsItsTextFilesFromTheRunsOwnFolderWhichGoesAtItsEnd
     EXPECT_EQ(paths.TextTxtPath, folder.Path() / "run-1000" / "text.txt");
     EXPECT_EQ(paths.UserSettingsPath, folder.Path() / UserSettingsFileName) << "the user's own file stays where it was";
     EXPECT_EQ(during, (std::vector<std::string>{"settings.txt", "text.txt"}));
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{}) << "the folder went with its files";
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{}) << "the folder went with its files";
 }
 
 TEST(StartSaver, AStartRemovesTheFoldersOfGoneRunsAndLeavesLiveOnesAlone) {
@@ -99,7 +91,7 @@ TEST(StartSaver, AStartRemovesTheFoldersOfGoneRunsAndLeavesLiveOnesAlone) {
         platform.RunningPids = {2000};
         EXPECT_EQ(StartSaver(arguments, platform), 0) << arguments[0];
         EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run-1234")) << arguments[0];
-        EXPECT_EQ(FilesIn(folder.Path() / "run-2000"), std::vector<std::string>{"track.mus"}) << arguments[0];
+        EXPECT_EQ(test::NamesIn(folder.Path() / "run-2000"), std::vector<std::string>{"track.mus"}) << arguments[0];
         EXPECT_EQ(folder.Read("run-2000/track.mus"), "playing") << arguments[0];
     }
 }
@@ -158,12 +150,12 @@ TEST(Preview, PaintsAtOnceThenEvery30MsUntilTheWindowGoesAndWritesNoFile) {
     EXPECT_EQ(StartSaver({"/p", "1234"}, platform), 0);
     EXPECT_EQ(platform.Log, (CallLog{"Preview 1234 155x115", "Paint 1000", "Paint 1030", "Paint 1060", "Paint 1090",
                                      "Paint 1120", "Paint 1150"}));
-    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+    EXPECT_TRUE(test::NamesIn(folder.Path()).empty());
 
     // It makes no folder and takes none away: a gone run's leftovers wait for the next show.
     std::filesystem::create_directories(folder.Path() / "run-1234");
     EXPECT_EQ(StartSaver({"/p", "1234"}, platform), 0);
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"run-1234"});
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{"run-1234"});
 }
 
 TEST(Preview, FailuresAreToldQuietlyWithTheirExitCodes) {
@@ -207,7 +199,7 @@ TEST(RunShow, StepsRunInTheirOrderAndNothingIsLeftBehind) {
     ASSERT_EQ(platform.PlayedTracks.size(), 1u);
     EXPECT_EQ(platform.PlayedTracks[0].Path, folder.Path() / "run-1000" / "track.mus") << "the run's own track";
     EXPECT_EQ(platform.PlayedTracks[0].Bytes, FindResource("TRACK", "MUS").size()) << "written whole before it plays";
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 }
 
 TEST(RunShow, AStopWhileTheLoadingScreenGoesUpEndsTheShowBeforeTheTrackAndTheGLWindow) {
@@ -220,7 +212,7 @@ TEST(RunShow, AStopWhileTheLoadingScreenGoesUpEndsTheShowBeforeTheTrackAndTheGLW
     for (const char* skipped : {"CreateGLWindow Drellion 3D Screensaver", "ShowGLWindow", "MusicPlay track.mus"}) {
         EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), skipped), 0) << skipped;
     }
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 }
 
 TEST(RunShow, TheWholeShowRunsOnThePlatformClockWithItsFrameCap) {
@@ -236,7 +228,7 @@ TEST(RunShow, TheWholeShowRunsOnThePlatformClockWithItsFrameCap) {
     const std::int64_t start = platform.FakeTime.NowMs();
     EXPECT_EQ(StartSaver({"/s"}, platform), 0);
     EXPECT_EQ(platform.FakeTime.NowMs() - start, 100 * 20);
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 }
 
 TEST(RunShow, MusicFollowsTheSettingsAndTheMode) {
@@ -313,7 +305,7 @@ TEST(RunShow, AShowThatCannotStartSaysSoAndCleansUp) {
     EXPECT_EQ(StartSaver({"/s"}, platform), 1);
     EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "Error cannot open the X display (DISPLAY is not set)", "SoundStop all"}))
         << ::testing::PrintToString(platform.Log);
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 }
 
 TEST(RunShow, ASessionEndGivesTheDisplaysRampBackAtOnceThenEndsTheShowNormally) {
@@ -330,7 +322,7 @@ TEST(RunShow, ASessionEndGivesTheDisplaysRampBackAtOnceThenEndsTheShowNormally) 
         << ::testing::PrintToString(platform.Log);
     EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 2);
     EXPECT_EQ(platform.Display.Ramps, (OutputRamps{{"crtc-1", own}}));
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{UserSettingsFileName}) << "only the user's own file stays";
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{UserSettingsFileName}) << "only the user's own file stays";
 }
 
 TEST(RunShow, ATrackThatCannotBeWrittenIsNamedAndTheShowRunsWithoutMusic) {
@@ -344,7 +336,7 @@ TEST(RunShow, ATrackThatCannotBeWrittenIsNamedAndTheShowRunsWithoutMusic) {
     EXPECT_TRUE(InOrder(platform.Log, {"Quietly cannot write " + track.string(), "ReleaseGL"}))
         << ::testing::PrintToString(platform.Log);
     EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "MusicPlay track.mus"), 0);
-    EXPECT_EQ(FilesIn(folder.Path() / "run-1000"), std::vector<std::string>{"track.mus"})
+    EXPECT_EQ(test::NamesIn(folder.Path() / "run-1000"), std::vector<std::string>{"track.mus"})
         << "the run's own files are gone; what it did not make stays, and the folder with it";
     EXPECT_TRUE(std::filesystem::is_directory(track / "blocker"));
 }
@@ -361,7 +353,7 @@ TEST(RunShow, ATrackThatDoesNotFitOnTheDiskLeavesNothingBehind) {
                         {"Quietly cannot write " + (folder.Path() / "run-1000" / "track.mus").string(), "ReleaseGL"}))
         << ::testing::PrintToString(platform.Log);
     EXPECT_TRUE(platform.PlayedTracks.empty());
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{}) << "no half track, no folder";
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{}) << "no half track, no folder";
 }
 #endif
 
@@ -378,7 +370,7 @@ TEST(TwoRuns, AShowDuringTheDialogLeavesTheDialogsFilesAlone) {
     dialog.DuringDialog = [&](const SaverPaths& paths) {
         show.PrepareShow = [&](test::NullShowPlatform& running) {
             running.AfterFrame = [&](int frame) {
-                if (frame == 1) whileBothRun = FilesIn(folder.Path());
+                if (frame == 1) whileBothRun = test::NamesIn(folder.Path());
             };
         };
         EXPECT_EQ(StartSaver({"/u", "77"}, show), 0);
@@ -388,7 +380,7 @@ TEST(TwoRuns, AShowDuringTheDialogLeavesTheDialogsFilesAlone) {
     EXPECT_EQ(StartSaver({"/c"}, dialog), 0);
     EXPECT_EQ(whileBothRun, (std::vector<std::string>{"run-1000", "run-2000"}));
     EXPECT_EQ(nameAfterTheShow, "Drellion 3D Screensaver") << "the show took none of the dialog's files";
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 }
 
 TEST(TwoRuns, ASecondShowNeitherRewritesNorRemovesTheTrackTheFirstPlays) {
@@ -407,7 +399,7 @@ TEST(TwoRuns, ASecondShowNeitherRewritesNorRemovesTheTrackTheFirstPlays) {
             before = ReadWholeFile(firstTrack);
             EXPECT_EQ(StartSaver({"/s"}, second), 0);
             after = ReadWholeFile(firstTrack);
-            firstFilesAfter = FilesIn(folder.Path() / "run-1000");
+            firstFilesAfter = test::NamesIn(folder.Path() / "run-1000");
         };
     };
     EXPECT_EQ(StartSaver({"/s"}, first), 0);
@@ -419,7 +411,7 @@ TEST(TwoRuns, ASecondShowNeitherRewritesNorRemovesTheTrackTheFirstPlays) {
     ASSERT_EQ(second.PlayedTracks.size(), 1u);
     EXPECT_EQ(first.PlayedTracks[0].Path, firstTrack);
     EXPECT_EQ(second.PlayedTracks[0].Path, folder.Path() / "run-2000" / "track.mus");
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 }
 
 TEST(RunShow, HackOverridesApplyToTheRun) {
@@ -431,7 +423,7 @@ TEST(RunShow, HackOverridesApplyToTheRun) {
     hack.Overrides.Gamma = 30;
     EXPECT_EQ(StartHackShow(hack, platform), 0);
     EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "SetVolume 80", "WriteGamma", "WriteGamma", "ReleaseGL"}));
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 
     // Music turned on by an option over a stored "off" plays at the stored volume.
     test::TempFolder stored;
