@@ -15,14 +15,13 @@ OutputRamps ShowRamps(const OutputRamps& current, double exponent) {
 }
 
 GammaGuard::GammaGuard(ShowPlatform& show, SaverPlatform& platform, const SaverSettings& settings)
-    : show_(show), platform_(platform) {
+    : show_(show), platform_(platform), running_([&platform](std::int64_t pid) { return platform.ProcessRunning(pid); }) {
     if (!settings.GammaChanged) return;
     gamma_ = show_.Gamma();
     if (!gamma_) return;
     const OutputRamps current = gamma_->ReadRamps();
     if (current.empty()) return;
-    const auto running = [this](std::int64_t pid) { return platform_.ProcessRunning(pid); };
-    before_ = JoinDisplayShows(*gamma_, platform_.ProcessId(), current, running);
+    before_ = JoinDisplayShows(*gamma_, platform_.ProcessId(), current, running_);
     joined_ = true;
     // The watchdog knows what to give back before anything is changed.
     watchdog_ = show_.StartGammaWatchdog();
@@ -39,8 +38,7 @@ GammaGuard::~GammaGuard() {
 void GammaGuard::Restore() {
     if (!joined_) return;
     joined_ = false;
-    const auto running = [this](std::int64_t pid) { return platform_.ProcessRunning(pid); };
-    const auto giveBack = LeaveDisplayShows(*gamma_, platform_.ProcessId(), before_, running);
+    const auto giveBack = LeaveDisplayShows(*gamma_, platform_.ProcessId(), before_, running_);
     // When the ramps cannot be set (the display connection is gone) the watchdog is not told
     // the show is done: it sets them through its own connection.
     const bool done = !giveBack || gamma_->WriteRamps(*giveBack);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "display/gamma_record.h"
 #include "platform/platform.h"
 #include "settings/saver_settings.h"
 
@@ -26,6 +27,7 @@ public:
 private:
     ShowPlatform& show_;
     SaverPlatform& platform_;
+    ProcessCheck running_;  // whether another show's process still runs
     DisplayGamma* gamma_ = nullptr;
     OutputRamps before_;
     std::unique_ptr<GammaWatchdog> watchdog_;

@@ -33,7 +33,7 @@ std::string UsageText() {
            "In a screen locker's window (XScreenSaver and the like):\n"
            "  --root                         the window in XSCREENSAVER_WINDOW, else the root window\n"
            "  --window-id ID                 window ID (decimal or 0x hex)\n"
-           "Options after them override the saved settings for this run:\n"
+           "With them, in any order, options override the saved settings for this run:\n"
            "  --volume N                     music volume, " + RangeOf(SettingId::Volume) + "\n"
            "  --gamma N                      gamma in per cent, " + RangeOf(SettingId::Gamma) + "\n"
            "  --music, --no-music            play the music or not\n"

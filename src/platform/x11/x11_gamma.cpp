@@ -27,7 +27,7 @@ std::string CrtcOutputName(unsigned long crtc) {
 }
 
 X11DisplayGamma::X11DisplayGamma(Display* display, Window root)
-    : display_(display), root_(root), recordPath_(SharedRecordPath("gamma", DisplayString(display))) {}
+    : display_(display), root_(root), displayName_(DisplayString(display)) {}
 
 std::unique_ptr<X11DisplayGamma> X11DisplayGamma::Connect(const std::string& name) {
     Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
@@ -88,7 +88,8 @@ bool X11DisplayGamma::WriteRamps(const OutputRamps& ramps) {
 }
 
 bool X11DisplayGamma::EditSharedRecord(const std::function<std::string(const std::string&)>& edit) {
-    return EditLockedFile(recordPath_, edit);
+    // Found only when a show changes gamma: a show that leaves it alone makes no runtime folder.
+    return EditLockedFile(SharedRecordPath("gamma", displayName_), edit);
 }
 
 }  // namespace drellion

@@ -4,7 +4,6 @@
 
 #include <X11/Xlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,7 +32,7 @@ private:
     Display* display_;
     Window root_;
     bool ownsDisplay_ = false;
-    std::filesystem::path recordPath_;
+    std::string displayName_;  // names the shared record, still known once the connection is gone
 };
 
 // The name of a CRTC's ramp in the record.
