@@ -143,6 +143,24 @@ def wait_for(predicate, timeout, step=0.1):
     return value
 
 
+def moving_picture(shoot, gap=0.3):
+    """Three pictures from shoot(name), `gap` apart; the last one when each differs from the one
+    before and it is not dark, else None.
+
+    One change is not enough: the blank window turning into the loading screen is one, and
+    input made while the loading screen is up is dropped. Two changes in a row end on a frame
+    of the show itself, so input sent after this is heeded.
+    """
+    shots = []
+    for name in ("a", "b", "c"):
+        if shots:
+            time.sleep(gap)
+        shots.append(shoot(name))
+        if len(shots) > 1 and picture_difference(shots[-2], shots[-1]) <= 0.01:
+            return None
+    return shots[-1] if picture_stats(shots[-1])[0] > 0.05 else None
+
+
 def find_window(display, name, timeout=10):
     """The id of the first window whose name matches, or None."""
     def search():

@@ -4,11 +4,10 @@ Runs on Xorg's dummy driver, whose two CRTCs keep exact ramps."""
 import os
 import signal
 import subprocess
-import time
 import unittest
 
 import dummy_xorg
-from harness import SaverTestCase, find_window, wait_for
+from harness import SaverTestCase, find_window, moving_picture, wait_for
 
 # Two known calibrations, different from each other and from the straight ramp.
 CALIBRATION = [
@@ -46,15 +45,20 @@ class GammaTest(SaverTestCase):
         self.assertTrue(dimmed, "the show applies its gamma on every CRTC")
         return process
 
+    def end_with_a_key(self, process):
+        """Presses a key once the show draws frames (input on the loading screen is dropped)."""
+        shoot = lambda shot: self.display.screenshot(os.path.join(self.shots, f"gamma-{shot}.png"))
+        self.assertTrue(wait_for(lambda: moving_picture(shoot), 30, step=0.2), "the show draws frames")
+        self.display.xdotool("key", "a")
+        self.assertEqual(process.wait(timeout=10), 0)
+
     def assert_calibration_back(self, what):
         wait_for(lambda: self.calibrated() == [True, True], 2)
         self.assertEqual(self.calibrated(), [True, True], f"each CRTC's own ramp back within 2 s after {what}")
 
     def test_a_key_gives_each_crtc_its_own_ramp_back(self):
         process = self.start_show()
-        time.sleep(1)  # the frame loop has started taking input
-        self.display.xdotool("key", "a")
-        self.assertEqual(process.wait(timeout=10), 0)
+        self.end_with_a_key(process)
         self.assertEqual(self.calibrated(), [True, True])
 
     def test_sigkill_and_a_killed_connection_leave_the_ramps_to_the_watchdog(self):
@@ -74,9 +78,7 @@ class GammaTest(SaverTestCase):
                 self.assert_calibration_back(how)
         # The killed run's files go with the next run: after it, only the user's settings stay.
         process = self.start_show()
-        time.sleep(1)
-        self.display.xdotool("key", "a")
-        self.assertEqual(process.wait(timeout=10), 0)
+        self.end_with_a_key(process)
         self.assertEqual(self.data_files(), ["Hollowvane-2007.set"])
 
     def test_overlapping_shows_end_with_the_ramps_from_before_the_first(self):

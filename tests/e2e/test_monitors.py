@@ -2,11 +2,10 @@
 the other, or a tunnel on each; input on the black monitor ends the show like anywhere else."""
 import os
 import subprocess
-import time
 import unittest
 
 import dummy_xorg
-from harness import SaverTestCase, picture_stats, wait_for
+from harness import SaverTestCase, moving_picture, picture_stats, wait_for
 
 
 @unittest.skipUnless(dummy_xorg.available(), "needs Xorg's dummy driver and root")
@@ -23,21 +22,25 @@ class MonitorsTest(SaverTestCase):
                       (f"Monitors={mode}\r\n" if mode else ""))
 
     def halves(self, name):
-        """Mean and spread of the grey values of the left and the right monitor."""
+        """The left and the right monitor's pictures."""
         shot = self.display.screenshot(os.path.join(self.shots, f"monitors-{name}.png"))
-        stats = []
+        halves = []
         for left in (0, 1280):
             half = os.path.join(self.shots, f"monitors-{name}-{left}.png")
             subprocess.run(["convert", shot, "-crop", f"1280x1024+{left}+0", "+repage", half], check=True)
-            stats.append(picture_stats(half))
-        return stats
+            halves.append(half)
+        return halves
+
+    def wait_for_tunnel(self, process, name):
+        """Waits until the primary monitor shows the moving tunnel, so that input is heeded from now on."""
+        return wait_for(lambda: process.poll() is None and
+                        moving_picture(lambda shot: self.halves(f"{name}-{shot}")[0]), 40, step=0.5)
 
     def test_primary_draws_on_the_primary_monitor_and_a_click_on_the_black_one_ends_it(self):
         self.write_mode(None)  # a file without the key: primary
         process = self.start(self.display, "/s")
-        lit = wait_for(lambda: process.poll() is None and self.halves("primary")[0][1] > 0.03, 40, step=0.5)
-        self.assertTrue(lit, "the tunnel shows on the primary monitor")
-        (_, left_spread), (right_mean, right_spread) = self.halves("primary")
+        self.assertTrue(self.wait_for_tunnel(process, "primary"), "the tunnel shows on the primary monitor")
+        (_, left_spread), (right_mean, right_spread) = map(picture_stats, self.halves("primary"))
         self.assertGreater(left_spread, 0.03)
         self.assertLess(right_mean, 0.01, "the other monitor is black")
         self.assertLess(right_spread, 0.01)
@@ -48,9 +51,9 @@ class MonitorsTest(SaverTestCase):
     def test_all_draws_a_tunnel_on_each_monitor(self):
         self.write_mode("all")
         process = self.start(self.display, "/s")
-        lit = wait_for(lambda: process.poll() is None and all(s[1] > 0.03 for s in self.halves("all")), 40, step=0.5)
-        self.assertTrue(lit, "a tunnel on each monitor")
-        time.sleep(0.2)
+        self.assertTrue(self.wait_for_tunnel(process, "all"))
+        self.assertTrue(all(spread > 0.03 for _, spread in map(picture_stats, self.halves("all"))),
+                        "a tunnel on each monitor")
         self.display.xdotool("key", "a")
         self.assertEqual(process.wait(timeout=10), 0)
 

@@ -7,7 +7,8 @@ import subprocess
 import time
 import unittest
 
-from harness import (SaverTestCase, VirtualDisplay, XClient, picture_difference, picture_stats, wait_for)
+from harness import (SaverTestCase, VirtualDisplay, XClient, moving_picture, picture_stats,
+                     wait_for)
 
 WIDTH, HEIGHT = 1280, 1024
 SETTINGS_FILE = "Hollowvane-2007.set"
@@ -43,14 +44,11 @@ class ShowTest(SaverTestCase):
         return display.screenshot(os.path.join(self.shots, f"{self._testMethodName}-{name}.png"))
 
     def wait_for_tunnel(self, display, process, name):
-        """Waits until the screen shows a moving picture; returns the first screenshot."""
+        """Waits until the screen shows the moving tunnel; returns a screenshot of it."""
         def moving():
             if process.poll() is not None:
                 return None
-            a = self.shot(display, name + "-a")
-            time.sleep(0.3)
-            b = self.shot(display, name + "-b")
-            return a if picture_difference(a, b) > 0.01 and picture_stats(b)[0] > 0.05 else None
+            return moving_picture(lambda shot: self.shot(display, f"{name}-{shot}"))
         return wait_for(moving, 20, step=0.2)
 
     def end_and_check(self, process, timeout=3, kept=()):
