@@ -78,8 +78,8 @@ public:
         return inner_.OpenPreview(host, picture);
     }
     int ChangePassword(std::int64_t host) override { return inner_.ChangePassword(host); }
-    std::unique_ptr<ShowPlatform> OpenShow() override {
-        return std::make_unique<FirstFrameShow>(inner_.OpenShow(), firstFrame_);
+    std::unique_ptr<ShowPlatform> OpenShow(MonitorMode monitors) override {
+        return std::make_unique<FirstFrameShow>(inner_.OpenShow(monitors), firstFrame_);
     }
     std::unique_ptr<MusicPlayer> OpenMusic() override { return std::make_unique<SilentMusicPlayer>(); }
     void ReportError(const std::string& message) override { inner_.ReportError(message); }

@@ -50,6 +50,32 @@ ShowLayout LayOutMonitors(const std::vector<MonitorInfo>& listed, MonitorMode mo
     return layout;
 }
 
+ShowWindows PlanShowWindows(const std::vector<MonitorInfo>& monitors, MonitorMode mode, const PixelRect& fallback) {
+    const ShowLayout layout = LayOutMonitors(monitors, mode, fallback);
+    const auto onDesktop = [&layout](const PixelRect& area) {
+        return PixelRect{area.X + layout.Bounds.X, area.Y + layout.Bounds.Y, area.Width, area.Height};
+    };
+    ShowWindows windows;
+    if (mode == MonitorMode::All || layout.Viewports.size() == 1) {
+        windows.Gl = layout.Bounds;
+        if (layout.Viewports.size() > 1) {
+            for (const MonitorViewport& viewport : layout.Viewports) {
+                windows.InGlWindow.push_back({viewport.Area, false, viewport.RefreshHz});
+            }
+            windows.InGlWindow.front().Primary = true;  // the layout puts the primary first
+        }
+        return windows;
+    }
+    for (const MonitorViewport& viewport : layout.Viewports) {
+        if (viewport.Tunnel) {
+            windows.Gl = onDesktop(viewport.Area);
+        } else {
+            windows.Black.push_back(onDesktop(viewport.Area));
+        }
+    }
+    return windows;
+}
+
 PixelRect GlViewportOf(const PixelRect& area, int windowHeight) {
     return {area.X, windowHeight - (area.Y + area.Height), area.Width, area.Height};
 }

@@ -27,6 +27,16 @@ struct ShowLayout {
 // The primary monitor is the one flagged, else the one at the desktop's origin, else the first.
 ShowLayout LayOutMonitors(const std::vector<MonitorInfo>& monitors, MonitorMode mode, const PixelRect& fallback);
 
+// The windows of a shell that gives each black monitor a black window of its own, in desktop
+// coordinates: the GL window over the monitors with a tunnel (the primary, or the whole
+// desktop when every monitor has one), and the monitors as the GL window sees them.
+struct ShowWindows {
+    PixelRect Gl;
+    std::vector<PixelRect> Black;
+    std::vector<MonitorInfo> InGlWindow;  // for ListMonitors; empty when the GL window is one monitor
+};
+ShowWindows PlanShowWindows(const std::vector<MonitorInfo>& monitors, MonitorMode mode, const PixelRect& fallback);
+
 // `area` of a window `windowHeight` high as GL counts it: from the bottom-left corner.
 PixelRect GlViewportOf(const PixelRect& area, int windowHeight);
 

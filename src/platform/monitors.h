@@ -14,6 +14,7 @@ struct MonitorInfo {
     PixelRect Area;
     bool Primary = false;
     int RefreshHz = 60;
+    bool operator==(const MonitorInfo&) const = default;
 };
 
 }  // namespace drellion

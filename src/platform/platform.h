@@ -21,6 +21,7 @@
 #include "platform/gamma_ramps.h"
 #include "platform/monitors.h"
 #include "settings/dialog_controls.h"
+#include "settings/monitor_mode.h"
 #include "settings/settings_table.h"
 
 namespace drellion {
@@ -188,8 +189,10 @@ public:
     virtual std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) = 0;
     // Offers the password change of the system, if it has one; the exit code.
     virtual int ChangePassword(std::int64_t hostWindow) = 0;
-    // The window-system side of a full-screen show. Throws ShowStartError.
-    virtual std::unique_ptr<ShowPlatform> OpenShow() = 0;
+    // The window-system side of a full-screen show whose monitors are used as `monitors` says
+    // (a shell that gives black monitors windows of their own places them by it). Throws
+    // ShowStartError.
+    virtual std::unique_ptr<ShowPlatform> OpenShow(MonitorMode monitors) = 0;
     // The audio output of the show.
     virtual std::unique_ptr<MusicPlayer> OpenMusic() = 0;
     // Tells the user about a failure that ends start-up (a one-line message).

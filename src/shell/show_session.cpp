@@ -99,7 +99,7 @@ int RunShow(const ShowLaunch& launch, SaverPlatform& platform, ExtractedFiles& f
 
     int exitCode = 0;
     try {
-        std::unique_ptr<ShowPlatform> show = platform.OpenShow();
+        std::unique_ptr<ShowPlatform> show = platform.OpenShow(settings.Monitors);
         RunOpenShow(launch, *show, *music, settings, platform, files);
         show->ReleaseGL();
         if (launch.FromSettingsPreview && launch.HostWindow != 0) show->NotifyHostShowEnded(launch.HostWindow);

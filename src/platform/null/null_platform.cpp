@@ -106,7 +106,8 @@ int NullSaverPlatform::ChangePassword(std::int64_t host) {
     return 0;
 }
 
-std::unique_ptr<ShowPlatform> NullSaverPlatform::OpenShow() {
+std::unique_ptr<ShowPlatform> NullSaverPlatform::OpenShow(MonitorMode monitors) {
+    ShowMonitors = monitors;
     if (ShowFails) throw ShowStartError(MessageId::NoDisplayVariable);
     auto show = std::make_unique<NullShowPlatform>(Log, Display, FakeTime);
     if (PrepareShow) PrepareShow(*show);

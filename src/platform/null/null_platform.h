@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,7 +143,7 @@ public:
     int RunSettingsDialog(const SaverPaths&, const TextValues& texts) override;
     std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t host, const RgbPicture& picture) override;
     int ChangePassword(std::int64_t host) override;
-    std::unique_ptr<ShowPlatform> OpenShow() override;
+    std::unique_ptr<ShowPlatform> OpenShow(MonitorMode monitors) override;
     std::unique_ptr<MusicPlayer> OpenMusic() override;
     void ReportError(const std::string& message) override { Log.push_back("Error " + message); }
     void ReportQuietly(const std::string& message) override { Log.push_back("Quietly " + message); }
@@ -163,6 +164,7 @@ public:
     bool MusicFails = false;
     int PreviewWaits = 5;      // how long a preview lasts, in waits for events
     std::function<void(NullShowPlatform&)> PrepareShow;
+    std::optional<MonitorMode> ShowMonitors;  // how the last show was opened to use the monitors
     bool DeskMusicTaken = false;        // another show on the display plays the music
     std::function<void(const SaverPaths&)> DuringDialog;  // runs while the dialog is open
     std::vector<SaverPaths> DialogPaths;   // the paths each settings dialog was given

@@ -65,8 +65,8 @@ int Win32SaverPlatform::ChangePassword(std::int64_t hostWindow) {
     return 0;
 }
 
-std::unique_ptr<ShowPlatform> Win32SaverPlatform::OpenShow() {
-    return std::make_unique<Win32ShowPlatform>();
+std::unique_ptr<ShowPlatform> Win32SaverPlatform::OpenShow(MonitorMode monitors) {
+    return std::make_unique<Win32ShowPlatform>(monitors);
 }
 
 std::unique_ptr<MusicPlayer> Win32SaverPlatform::OpenMusic() {

@@ -17,7 +17,7 @@ public:
     int RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) override;
     std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) override;
     int ChangePassword(std::int64_t hostWindow) override;
-    std::unique_ptr<ShowPlatform> OpenShow() override;
+    std::unique_ptr<ShowPlatform> OpenShow(MonitorMode monitors) override;
     std::unique_ptr<MusicPlayer> OpenMusic() override;
     void ReportError(const std::string& message) override;
     void ReportQuietly(const std::string& message) override;

@@ -40,7 +40,7 @@ int X11SaverPlatform::ChangePassword(std::int64_t) {
     return 0;  // Linux has no screen-saver password of its own to change
 }
 
-std::unique_ptr<ShowPlatform> X11SaverPlatform::OpenShow() {
+std::unique_ptr<ShowPlatform> X11SaverPlatform::OpenShow(MonitorMode) {
     return std::make_unique<X11ShowPlatform>(target_);
 }
 

@@ -59,6 +59,39 @@ TEST(MonitorLayout, TheTunnelGoesToThePrimaryMonitorOrToEveryMonitor) {
     }
 }
 
+TEST(MonitorLayout, ShellsWithABlackWindowPerMonitorPutTheGlWindowWhereTheTunnelIs) {
+    const PixelRect desk{0, 0, 1280, 1024};
+    const std::vector<MonitorInfo> primaryRightOfAPortrait = {{{-1080, -200, 1080, 1920}, false, 60},
+                                                              {{0, 0, 2560, 1440}, true, 144},
+                                                              {{2560, 0, 1280, 1024}, false, 75}};
+    struct Case {
+        const char* Name;
+        std::vector<MonitorInfo> Monitors;
+        MonitorMode Mode;
+        ShowWindows Expected;
+    };
+    const Case cases[] = {
+        {"no monitor listed: the desktop, one monitor", {}, MonitorMode::Primary, {desk, {}, {}}},
+        {"one monitor, every monitor a tunnel", {{desk, true, 60}}, MonitorMode::All, {desk, {}, {}}},
+        {"primary: the GL window on the primary monitor, the others black",
+         primaryRightOfAPortrait,
+         MonitorMode::Primary,
+         {{0, 0, 2560, 1440}, {{-1080, -200, 1080, 1920}, {2560, 0, 1280, 1024}}, {}}},
+        {"all: the GL window over the whole desktop, the monitors in its coordinates, the primary first",
+         primaryRightOfAPortrait,
+         MonitorMode::All,
+         {{-1080, -200, 4920, 1920},
+          {},
+          {{{1080, 200, 2560, 1440}, true, 144}, {{0, 0, 1080, 1920}, false, 60}, {{3640, 200, 1280, 1024}, false, 75}}}},
+    };
+    for (const Case& c : cases) {
+        const ShowWindows windows = PlanShowWindows(c.Monitors, c.Mode, desk);
+        EXPECT_EQ(windows.Gl, c.Expected.Gl) << c.Name;
+        EXPECT_EQ(windows.Black, c.Expected.Black) << c.Name;
+        EXPECT_EQ(windows.InGlWindow, c.Expected.InGlWindow) << c.Name;
+    }
+}
+
 TEST(MonitorLayout, GlViewportsCountFromTheBottomOfTheWindow) {
     EXPECT_EQ(GlViewportOf({0, 0, 1280, 1024}, 1024), (PixelRect{0, 0, 1280, 1024}));
     EXPECT_EQ(GlViewportOf({1920, 0, 1080, 1920}, 1920), (PixelRect{1920, 0, 1080, 1920}));

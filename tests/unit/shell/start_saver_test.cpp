@@ -267,6 +267,29 @@ TEST(RunShow, WhenAnotherShowOnTheDeskPlaysTheMusicThisOneStaysSilent) {
     EXPECT_TRUE(InOrder(platform.Log, {"ShowGLWindow", "ReleaseGL", "SoundStop all"}));
 }
 
+TEST(RunShow, TheShowIsOpenedForTheMonitorsTheSettingsOrTheHacksOptionChoose) {
+    struct Case {
+        const char* User;
+        std::optional<MonitorMode> Option;
+        MonitorMode Expected;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, MonitorMode::Primary},
+        {"Monitors=all\r\n", std::nullopt, MonitorMode::All},
+        {"Monitors=all\r\n", MonitorMode::Primary, MonitorMode::Primary},
+        {"", MonitorMode::All, MonitorMode::All},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        if (*c.User) WriteUserSettings(folder, c.User);
+        test::NullSaverPlatform platform(folder.Path());
+        HackArguments hack;
+        hack.Overrides.Monitors = c.Option;
+        EXPECT_EQ(StartHackShow(hack, platform), 0);
+        EXPECT_EQ(platform.ShowMonitors, c.Expected) << c.User << " / option " << c.Option.has_value();
+    }
+}
+
 TEST(RunShow, AChangedGammaIsAppliedAndEachOutputsOwnRampGivenBack) {
     GammaRamps first, second;
     first.Red = first.Green = first.Blue = GammaChannel(256, 4242);
