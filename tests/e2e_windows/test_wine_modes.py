@@ -2,10 +2,9 @@
 "/a" (the password change) returns at once, keeping the text files, and a start removes
 what a gone run left."""
 import os
-import time
 import unittest
 
-from wine_harness import PREVIEW_HOST, SCR, WineTestCase, picture_difference, picture_stats, wait_for
+from wine_harness import PREVIEW_HOST, SCR, WineTestCase, moving_picture, wait_for
 from host_process import HostProcess
 
 
@@ -19,11 +18,8 @@ class WineModesTest(WineTestCase):
         def moving():
             if process.poll() is not None:
                 return None
-            a = self.shot("u-a")
-            time.sleep(0.4)
-            b = self.shot("u-b")
-            return picture_difference(a, b) > 0.01 and picture_stats(b)[0] > 0.05
-        self.assertTrue(wait_for(moving, 90, step=0.2), "the show runs")
+            return moving_picture(lambda shot: self.shot(f"u-{shot}"), gap=0.4)
+        self.assertTrue(wait_for(moving, 90, step=0.2), "the show runs and takes input")
         self.assertNotIn("984", host.lines, "nothing is sent while the show runs")
         self.display.xdotool("key", "Escape")
         self.assertEqual(process.wait(timeout=15), 0)

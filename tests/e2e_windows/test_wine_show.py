@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from wine_harness import ROOT, SCR, WineTestCase, picture_difference, picture_stats, wait_for
+from wine_harness import ROOT, SCR, WineTestCase, moving_picture, picture_difference, picture_stats, wait_for
 
 LOADER = os.path.join(ROOT, "resources", "loader", "saver_loader.jpg")
 
@@ -28,14 +28,11 @@ class WineShowTest(WineTestCase):
         return wait_for(loader, 60, step=0.05)
 
     def wait_for_tunnel(self, process):
-        """The first of two screenshots that differ on a lit screen: the tunnel moves."""
+        """A screenshot of the moving tunnel, once the show takes input."""
         def moving():
             if process.poll() is not None:
                 return None
-            a = self.shot("tunnel-a")
-            time.sleep(0.4)
-            b = self.shot("tunnel-b")
-            return a if picture_difference(a, b) > 0.01 and picture_stats(b)[0] > 0.05 else None
+            return moving_picture(lambda shot: self.shot(f"tunnel-{shot}"), gap=0.4)
         return wait_for(moving, 90, step=0.2)
 
     def end_and_check(self, process, timeout=15):

@@ -12,7 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.append(os.path.join(ROOT, "tests", "e2e"))
 
-from harness import VirtualDisplay, picture_difference, picture_stats, wait_for  # noqa: E402,F401
+from harness import VirtualDisplay, moving_picture, picture_difference, picture_stats, wait_for  # noqa: E402,F401
 
 SCR = os.environ.get("DRELLION_SCR", os.path.join(ROOT, "build", "windows", "drellion.scr"))
 PREVIEW_HOST = os.environ.get("DRELLION_PREVIEW_HOST", os.path.join(os.path.dirname(SCR), "preview_host.exe"))
