@@ -9,6 +9,7 @@
 #include "platform/win32/win32_gamma.h"
 #include "platform/win32/win32_gamma_watchdog.h"
 #include "platform/win32/win32_input.h"
+#include "platform/win32/win32_monitors.h"
 #include "platform/win32/win32_text.h"
 
 namespace drellion {
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* LaunchFormClass = "TLaunch_Form";
 constexpr const char* GLWindowClass = "OpenGL_Window";
+constexpr const char* BlackWindowClass = "Drellion_Black_Monitor";
 // SetForeground_Timer: keeps the loading form in front while the show loads.
 constexpr UINT_PTR SetForegroundTimer = 1;
 constexpr UINT SetForegroundPeriodMs = 1000;
@@ -39,12 +41,13 @@ std::string SaverDisplayName(HINSTANCE instance) {
 }
 
 // Registers a window class of the show; false when the system refuses it.
-bool RegisterShowClass(HINSTANCE instance, const char* name, UINT style, WNDPROC procedure, HBRUSH background) {
+bool RegisterShowClass(HINSTANCE instance, const char* name, UINT style, WNDPROC procedure, HBRUSH background,
+                       bool withCursor = true) {
     WNDCLASSA windowClass = {};
     windowClass.style = style;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hCursor = withCursor ? LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)) : nullptr;
     windowClass.hIcon = LoadIconA(instance, "MAINICON");
     windowClass.hbrBackground = background;
     windowClass.lpszClassName = name;
@@ -60,11 +63,14 @@ void BringToFront(HWND window) {
     SetFocus(window);
 }
 
-Win32ShowPlatform::Win32ShowPlatform() : instance_(GetModuleHandleA(nullptr)) {
+Win32ShowPlatform::Win32ShowPlatform(MonitorMode monitors) : instance_(GetModuleHandleA(nullptr)) {
     screenDc_ = GetDC(nullptr);
     if (!screenDc_) throw ShowStartError(MessageId::NoScreenDeviceContext);
-    display_.Width = GetDeviceCaps(screenDc_, HORZRES);
-    display_.Height = GetDeviceCaps(screenDc_, VERTRES);
+    // The primary monitor stands for the desktop when the system lists no monitor.
+    const PixelRect primary{0, 0, GetDeviceCaps(screenDc_, HORZRES), GetDeviceCaps(screenDc_, VERTRES)};
+    windows_ = PlanShowWindows(ListDesktopMonitors(), monitors, primary);
+    display_.Width = windows_.Gl.Width;
+    display_.Height = windows_.Gl.Height;
     display_.ColorBits = GetDeviceCaps(screenDc_, BITSPIXEL);
     if (display_.Width <= 0 || display_.Height <= 0) throw ShowStartError(MessageId::DisplayHasNoSize);
 }
@@ -87,7 +93,8 @@ void Win32ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     if (!launchClassRegistered_) throw ShowStartError(MessageId::LoaderClassNotRegistered);
     loaderBitmap_ = ComposeLoaderBitmap(screenDc_, scene, display_.Width, display_.Height);
     launchForm_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, LaunchFormClass, SaverDisplayName(instance_).c_str(),
-                                  WS_POPUP, 0, 0, display_.Width, display_.Height, nullptr, nullptr, instance_, this);
+                                  WS_POPUP, windows_.Gl.X, windows_.Gl.Y, display_.Width, display_.Height, nullptr,
+                                  nullptr, instance_, this);
     if (!launchForm_) {
         throw ShowStartError(MessageId::LoaderWindowNotMade, {std::to_string(GetLastError())});
     }
@@ -97,6 +104,24 @@ void Win32ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     UpdateWindow(launchForm_);
     BringToFront(launchForm_);
     SetTimer(launchForm_, SetForegroundTimer, SetForegroundPeriodMs, nullptr);
+    CoverBlackMonitors();
+}
+
+void Win32ShowPlatform::CoverBlackMonitors() {
+    if (windows_.Black.empty()) return;
+    blackClassRegistered_ = RegisterShowClass(instance_, BlackWindowClass, 0, BlackWindowProc,
+                                              static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), false);
+    if (!blackClassRegistered_) return;  // those monitors stay lit; the show itself goes on
+    for (const PixelRect& area : windows_.Black) {
+        // Never activated, so the keyboard stays with the show's window; clicks still arrive.
+        HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, BlackWindowClass, "",
+                                      WS_POPUP, area.X, area.Y, area.Width, area.Height, nullptr, nullptr, instance_,
+                                      this);
+        if (!window) continue;
+        blackWindows_.push_back(window);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        UpdateWindow(window);
+    }
 }
 
 void Win32ShowPlatform::PumpMessages() {
@@ -107,8 +132,11 @@ void Win32ShowPlatform::CreateGLWindow(const std::string& title) {
     glClassRegistered_ =
         RegisterShowClass(instance_, GLWindowClass, CS_OWNDC | CS_HREDRAW | CS_VREDRAW, GLWindowProc, nullptr);
     if (!glClassRegistered_) throw ShowStartError(MessageId::GlWindowClassNotRegistered);
-    HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOPMOST, GLWindowClass, "", WS_POPUP | WS_MAXIMIZE, 0, 0,
-                                  display_.Width, display_.Height, nullptr, nullptr, instance_, this);
+    // Maximised only when it is one monitor's: maximising a window over several monitors
+    // would shrink it to one of them.
+    const DWORD style = WS_POPUP | (windows_.InGlWindow.empty() ? WS_MAXIMIZE : 0);
+    HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOPMOST, GLWindowClass, "", style, windows_.Gl.X,
+                                  windows_.Gl.Y, display_.Width, display_.Height, nullptr, nullptr, instance_, this);
     if (!window) throw ShowStartError(MessageId::GlWindowNotMade, {std::to_string(GetLastError())});
     gl_.Window = window;
     SetWindowTextW(window, WideFromUtf8(title).c_str());
@@ -128,6 +156,9 @@ void Win32ShowPlatform::ShowGLWindow() {
         ShowWindow(launchForm_, SW_HIDE);
     }
     BringToFront(gl_.Window);
+    for (HWND black : blackWindows_) {
+        SetWindowPos(black, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 bool Win32ShowPlatform::EnableVSync() {
@@ -175,6 +206,10 @@ void Win32ShowPlatform::ReleaseGL() {
     gl_.Window = nullptr;
     if (glClassRegistered_) UnregisterClassA(GLWindowClass, instance_);
     glClassRegistered_ = false;
+    for (HWND black : blackWindows_) DestroyWindow(black);
+    blackWindows_.clear();
+    if (blackClassRegistered_) UnregisterClassA(BlackWindowClass, instance_);
+    blackClassRegistered_ = false;
     if (cursorHidden_) ShowCursor(TRUE);
     cursorHidden_ = false;
     pending_.clear();
@@ -209,6 +244,10 @@ bool Win32ShowPlatform::HandleCommon(HWND window, UINT message, WPARAM wParam, L
         return true;
     case WM_ENDSESSION:
         if (wParam) OnEndSession();
+        return true;
+    case WM_DPICHANGED:
+        // The windows keep the monitors' own pixel areas; the system's suggested size is for
+        // windows that scale their content.
         return true;
     case WM_SYSCOMMAND: {
         const WPARAM command = wParam & 0xFFF0;
@@ -251,6 +290,15 @@ LRESULT CALLBACK Win32ShowPlatform::LaunchFormProc(HWND window, UINT message, WP
     default:
         break;
     }
+    LRESULT result = 0;
+    if (platform->HandleCommon(window, message, wParam, lParam, result)) return result;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32ShowPlatform::BlackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Win32ShowPlatform* platform = PlatformOf(window, message, lParam);
+    if (!platform) return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
     LRESULT result = 0;
     if (platform->HandleCommon(window, message, wParam, lParam, result)) return result;
     return DefWindowProcA(window, message, wParam, lParam);

@@ -1,11 +1,15 @@
 // The show on Windows: the loading form TLaunch_Form, the GL window of class
-// "OpenGL_Window" with WGL, input as core events, gamma through the GL window's DC.
+// "OpenGL_Window" with WGL, a black window on every monitor without a tunnel, input from all
+// of them as core events, gamma per monitor.
 #pragma once
 
 #include <windows.h>
 
 #include <deque>
 #include <optional>
+#include <vector>
+
+#include "display/monitor_layout.h"
 
 #include "platform/platform.h"
 #include "platform/win32/win32_gamma.h"
@@ -19,14 +23,16 @@ void BringToFront(HWND window);
 // ShowPlatform on Win32 and WGL.
 class Win32ShowPlatform final : public ShowPlatform {
 public:
-    Win32ShowPlatform();
+    // Places the show's windows on the desktop's monitors as `monitors` says.
+    explicit Win32ShowPlatform(MonitorMode monitors);
     ~Win32ShowPlatform() override;
     Win32ShowPlatform(const Win32ShowPlatform&) = delete;
     Win32ShowPlatform& operator=(const Win32ShowPlatform&) = delete;
 
     DisplayMetrics MeasureDisplay() override;
-    // The GL window covers the primary monitor alone: to the core it is one monitor.
-    std::vector<MonitorInfo> ListMonitors() override { return {}; }
+    // Empty when the GL window covers the primary monitor alone (the others have black
+    // windows); every monitor when it covers the whole desktop.
+    std::vector<MonitorInfo> ListMonitors() override { return windows_.InGlWindow; }
     void ShowLoadingScreen(const LoaderScene& scene) override;
     void PumpMessages() override;
     void CreateGLWindow(const std::string& title) override;
@@ -49,7 +55,12 @@ private:
     static LRESULT CALLBACK LaunchFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Window procedure of "OpenGL_Window": input and size as core events.
     static LRESULT CALLBACK GLWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // What both windows do with a message; true when it was handled with `result`.
+    // Window procedure of the black windows: input, like the GL window's.
+    static LRESULT CALLBACK BlackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Puts a black, topmost, cursor-less window that never takes the focus over each monitor
+    // without a tunnel.
+    void CoverBlackMonitors();
+    // What every window of the show does with a message; true when it was handled with `result`.
     bool HandleCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Takes every waiting message of the thread; stops early once an event is queued when
     // `untilEvent` is set.
@@ -58,11 +69,14 @@ private:
     void OnEndSession();
 
     HINSTANCE instance_ = nullptr;
-    DisplayMetrics display_;
+    DisplayMetrics display_;  // the GL window's size
+    ShowWindows windows_;     // where the GL window and the black windows go
     HWND launchForm_ = nullptr;
     HBITMAP loaderBitmap_ = nullptr;
     bool launchClassRegistered_ = false;
     bool glClassRegistered_ = false;
+    bool blackClassRegistered_ = false;
+    std::vector<HWND> blackWindows_;
     bool cursorHidden_ = false;
     WglContext gl_;
     HDC screenDc_ = nullptr;
