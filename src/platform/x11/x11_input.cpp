@@ -49,27 +49,30 @@ bool IsAltKeysym(unsigned long keysym) {
     return keysym == XK_Alt_L || keysym == XK_Alt_R || keysym == XK_Meta_L || keysym == XK_Meta_R;
 }
 
+void TranslateKeyPress(unsigned long keysym, unsigned int state, int character, std::deque<Event>& out) {
+    const int vk = VirtualKeyFromKeysym(keysym);
+    // Ctrl+Alt+key is an ordinary key (as Windows delivers it); Alt without Ctrl is a system key.
+    const bool alt = (state & Mod1Mask) != 0 && (state & ControlMask) == 0;
+    if (IsAltKeysym(keysym)) {
+        out.push_back({EventKind::SysKeyDown, VkMenu, true});
+    } else if (alt) {
+        out.push_back({EventKind::SysKeyDown, vk, true});
+        if (character >= 0) out.push_back({EventKind::SysChar, character, true});
+    } else if (vk == VkF10) {
+        out.push_back({EventKind::SysKeyDown, vk, false});
+    } else {
+        out.push_back({EventKind::KeyDown, vk, false});
+    }
+}
+
 void TranslateXEvent(XEvent& xevent, X11InputWindow& window, std::deque<Event>& out) {
     switch (xevent.type) {
     case KeyPress: {
         char text[8] = {};
         KeySym ignored = 0;
         const int length = XLookupString(&xevent.xkey, text, sizeof text, &ignored, nullptr);
-        const KeySym keysym = XLookupKeysym(&xevent.xkey, 0);
-        const int vk = VirtualKeyFromKeysym(keysym);
-        // Ctrl+Alt+key is an ordinary key (as Windows delivers it); Alt without Ctrl is a system key.
-        const bool alt = ((xevent.xkey.state & Mod1Mask) != 0 && (xevent.xkey.state & ControlMask) == 0) ||
-                         IsAltKeysym(keysym);
-        if (IsAltKeysym(keysym)) {
-            out.push_back({EventKind::SysKeyDown, VkMenu, true});
-        } else if (alt) {
-            out.push_back({EventKind::SysKeyDown, vk, true});
-            if (length == 1) out.push_back({EventKind::SysChar, static_cast<unsigned char>(text[0]), true});
-        } else if (vk == VkF10) {
-            out.push_back({EventKind::SysKeyDown, vk, false});
-        } else {
-            out.push_back({EventKind::KeyDown, vk, false});
-        }
+        TranslateKeyPress(XLookupKeysym(&xevent.xkey, 0), xevent.xkey.state,
+                          length == 1 ? static_cast<unsigned char>(text[0]) : -1, out);
         break;
     }
     case KeyRelease:

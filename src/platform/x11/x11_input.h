@@ -27,6 +27,10 @@ struct X11InputWindow {
     int Height = 0;         // updates it and gives a Size event
 };
 
+// A key press as core events at the back of `out`: `keysym` unshifted, `state` the X modifier
+// mask, `character` the one character the key types or -1.
+void TranslateKeyPress(unsigned long keysym, unsigned int state, int character, std::deque<Event>& out);
+
 // Turns one X event into core events at the back of `out`.
 void TranslateXEvent(_XEvent& xevent, X11InputWindow& window, std::deque<Event>& out);
 

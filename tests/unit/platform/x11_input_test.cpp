@@ -2,6 +2,8 @@
 // become the core's events: only input and the window's own end may end the show.
 #include "platform/x11/x11_input.h"
 
+#include "display/show_input.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -33,6 +35,49 @@ TEST(X11Keymap, KeysymsMapToVirtualKeys) {
     EXPECT_FALSE(IsAltKeysym(XK_Control_L));
 }
 
+
+// Key presses as X delivers them, through the translation and the exit rules: Alt without Ctrl
+// makes system keys, Ctrl+Alt+key is an ordinary key, Alt+F4 always ends the show.
+TEST(X11Keys, ModifiersDecideWhetherAKeyIsASystemKeyAndWhetherItEndsTheShow) {
+    struct Case {
+        const char* What;
+        unsigned long Keysym;
+        unsigned int State;
+        int Character;
+        EventKind FirstKind;
+        bool Ends;
+    };
+    const Case cases[] = {
+        {"a", XK_a, 0, 'a', EventKind::KeyDown, true},
+        {"Ctrl+a", XK_a, ControlMask, 1, EventKind::KeyDown, true},
+        {"Ctrl+Alt+t", XK_t, ControlMask | Mod1Mask, 0x14, EventKind::KeyDown, true},
+        {"Ctrl+Alt+Delete", XK_Delete, ControlMask | Mod1Mask, 0x7F, EventKind::KeyDown, true},
+        {"Alt+F4", XK_F4, Mod1Mask, -1, EventKind::SysKeyDown, true},
+        {"Alt+s", XK_s, Mod1Mask, 's', EventKind::SysKeyDown, true},
+        {"Alt+Shift+s", XK_s, Mod1Mask | ShiftMask, 'S', EventKind::SysKeyDown, false},
+        {"Alt alone", XK_Alt_L, 0, -1, EventKind::SysKeyDown, false},
+        {"Alt pressed while Ctrl is down", XK_Alt_L, ControlMask, -1, EventKind::SysKeyDown, false},
+        {"F10", XK_F10, 0, -1, EventKind::SysKeyDown, false},
+        {"F4", XK_F4, 0, -1, EventKind::KeyDown, true},
+    };
+    for (const Case& c : cases) {
+        std::deque<Event> events;
+        TranslateKeyPress(c.Keysym, c.State, c.Character, events);
+        ASSERT_FALSE(events.empty()) << c.What;
+        EXPECT_EQ(events.front().Kind, c.FirstKind) << c.What;
+        ShowInput input(false);
+        bool ends = false;
+        for (const Event& event : events) {
+            ends = ends || input.Handle(event) == EventOutcome::LeaveNow || input.QuitRequested;
+            Event posted;
+            while (!ends && input.TakePosted(posted)) {
+                input.Handle(posted);
+                ends = input.QuitRequested;
+            }
+        }
+        EXPECT_EQ(ends, c.Ends) << c.What;
+    }
+}
 
 // The show window of the translation cases and its atoms (any numbers: no server is asked).
 constexpr unsigned long ShowWindow = 0x400001;
