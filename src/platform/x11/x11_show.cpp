@@ -40,12 +40,16 @@ X11ShowPlatform::X11ShowPlatform(X11ShowTarget target) : target_(target) {
         window_ = target_.Window != 0 ? target_.Window : root_;
         XWindowAttributes attributes;
         XSync(display_, False);
-        if (!XGetWindowAttributes(display_, window_, &attributes) || TakeWindowGone(window_)) {
+        if (XGetWindowAttributes(display_, window_, &attributes) && !TakeWindowGone(window_)) {
+            input_.Width = attributes.width;
+            input_.Height = attributes.height;
+        } else if (StopSignalled()) {
+            // A settings app switching hacks stops us and drops the window at once: a normal end.
+            hostGone_ = true;
+        } else {
             XCloseDisplay(display_);
             throw ShowStartError(MessageId::NoSuchWindow, {std::to_string(window_)});
         }
-        input_.Width = attributes.width;
-        input_.Height = attributes.height;
     } else {
         // The GL window over the primary monitor and black windows over the others, or the GL
         // window over the whole screen when every monitor shows a tunnel: a black monitor then
@@ -114,12 +118,17 @@ void X11ShowPlatform::EnsureWindowAndContext() {
         TakeTheScreen();
     } else {
         config = gl_->ChooseConfigForWindow(window_);
+        if (!config) hostGone_ = true;
         if (StopRequested()) return;
         // Another client owns the window's input: only its size and life matter here.
         XSelectInput(display_, window_, StructureNotifyMask | ExposureMask);
     }
     input_.Window = window_;
-    gl_->MakeCurrent(config, window_);
+    try {
+        gl_->MakeCurrent(config, window_);
+    } catch (const ShowStartError&) {
+        if (!HostWindowGone()) throw;  // a window gone meanwhile is the end of the show, no failure
+    }
 }
 
 void X11ShowPlatform::TakeTheScreen() {
@@ -181,16 +190,21 @@ void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     EnsureWindowAndContext();
     // Loading the driver and the loader's first drawing are the slow parts of the start: after
     // a stop (a screen locker deactivating right after starting us) the core ends the loading
-    // next, and nothing more is set up or drawn first.
-    if (!gl_->Exists() || StopRequested()) return;
+    // next, and nothing more is set up or drawn first. A locker's window is asked for just
+    // before the drawing: drawing into one that is gone upsets Mesa's software renderer.
+    if (!gl_->Exists() || StopRequested() || HostWindowGone()) return;
     DrawLoaderScene(scene, input_.Width, input_.Height);
     glXSwapBuffers(display_, window_);
     glFinish();
 }
 
 void X11ShowPlatform::PumpMessages() {
-    // Input during loading stays queued for the frame loop; nothing else needs handling.
-    if (!lost_) XFlush(display_);
+    // Input during loading stays queued for the frame loop. A locker's window that went away
+    // meanwhile (a settings app closed or killed) ends the loading as a stop does, instead of
+    // the pictures left being uploaded for nobody.
+    if (lost_) return;
+    XFlush(display_);
+    HostWindowGone();
 }
 
 void X11ShowPlatform::CreateGLWindow(const std::string& title) {
@@ -232,13 +246,17 @@ bool X11ShowPlatform::PollEvent(Event& event) {
         XNextEvent(display_, &xevent);
         TranslateXEvent(xevent, input_, pending_);
     }
-    if (pending_.empty() && !ownsWindow_ && window_ != root_ && (TakeWindowGone(window_) || ForeignWindowGone())) {
-        pending_.push_back({EventKind::Close});
-    }
+    if (pending_.empty() && HostWindowGone()) pending_.push_back({EventKind::Close});
     if (pending_.empty()) return false;
     event = pending_.front();
     pending_.pop_front();
     return true;
+}
+
+bool X11ShowPlatform::HostWindowGone() {
+    if (target_.OwnWindow || window_ == root_ || lost_) return false;
+    hostGone_ = hostGone_ || TakeWindowGone(window_) || ForeignWindowGone();
+    return hostGone_;
 }
 
 bool X11ShowPlatform::ForeignWindowGone() {
@@ -310,7 +328,7 @@ void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
 }
 
 bool X11ShowPlatform::StopRequested() {
-    return StopSignalled() || lost_;
+    return StopSignalled() || lost_ || hostGone_;
 }
 
 }  // namespace drellion

@@ -63,6 +63,9 @@ private:
     void TakeTheScreen();
     // A black window without a cursor over each monitor without a tunnel.
     void CoverBlackMonitors();
+    // True once the window another client gave us is known to be gone; asks the server
+    // each time until then (false for our own window and the root).
+    bool HostWindowGone();
     // True when the window another client gave us no longer exists.
     bool ForeignWindowGone();
     // Releases what the show holds on the server (nothing once the connection is lost).
@@ -86,6 +89,7 @@ private:
     std::deque<Event> pending_;
     std::optional<X11DisplayGamma> gamma_;
     bool lost_ = false;
+    bool hostGone_ = false;  // the window another client gave us went away: the show ends
 };
 
 }  // namespace drellion
