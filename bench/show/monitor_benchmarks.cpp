@@ -160,8 +160,9 @@ Figures MeasureFrames(int frames, const std::function<void()>& draw, BenchWindow
 }
 
 // Alternating rounds over the arrangements, so that load from other programs on the machine
-// hits each alike; the best round of each. Short rounds, many of them: the best one is then
-// likely a quiet stretch for every arrangement.
+// hits each alike; the best round of each. Rounds of five frames, many of them: under a load
+// of 6 to 9 on the 2 cores, ten rounds of fifteen left some arrangement without one quiet
+// round, and the same drawing in two windows came out at 0.5 of itself.
 std::vector<Figures> CompareArrangements(BenchWindows& windows, const std::vector<Arrangement>& arrangements,
                                          int frames, TunnelState& state) {
     TunnelDrawing drawing;
@@ -170,7 +171,8 @@ std::vector<Figures> CompareArrangements(BenchWindows& windows, const std::vecto
     std::vector<Figures> best(arrangements.size());
     std::vector<CpuTotals> cpu(arrangements.size());
     const int server = ServerProcess(glXGetCurrentDisplay());
-    constexpr int rounds = 10;
+    constexpr int framesPerRound = 5;
+    const int rounds = std::max(1, frames / framesPerRound);
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < arrangements.size(); ++i) {
             const Arrangement& arrangement = arrangements[i];
@@ -179,7 +181,7 @@ std::vector<Figures> CompareArrangements(BenchWindows& windows, const std::vecto
                 state.Tunnel_Angle += 0.3f;
                 arrangement.Frame({state, drawing, 0, settings, overlays, 0, TimeOfDay{}});
             };
-            const Figures figures = MeasureFrames(std::max(1, frames / rounds), draw, windows, server, cpu[i]);
+            const Figures figures = MeasureFrames(framesPerRound, draw, windows, server, cpu[i]);
             if (figures.Fps > best[i].Fps) best[i] = figures;
         }
     }
