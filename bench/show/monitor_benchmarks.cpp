@@ -217,27 +217,11 @@ std::function<void(const FrameInputs&)> ShowFrame(const ShowLayout& layout, int 
     return [layout, windowHeight](const FrameInputs& inputs) { ComposeMonitors(layout, windowHeight, inputs); };
 }
 
-// Not the show's frame, to see what the scissored clears cost: one clear of the whole window
-// (llvmpipe's fast path), then the tunnel in each tunnel viewport, which the viewport alone
-// keeps inside its monitor. The default show draws no overlays.
-std::function<void(const FrameInputs&)> OneClearFrame(const ShowLayout& layout, int windowHeight) {
-    return [layout, windowHeight](const FrameInputs& inputs) {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (const MonitorViewport& viewport : layout.Viewports) {
-            if (!viewport.Tunnel) continue;
-            SetViewport(GlViewportOf(viewport.Area, windowHeight));
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            Draw_Tunnel(inputs.Tunnel, inputs.Drawing);
-        }
-    };
-}
-
 }  // namespace
 
 int BenchMonitors(int frames) {
-    X11ShowPlatform show({true, 0});
+    // The show's own window over every monitor: the bench makes the other windows it compares.
+    X11ShowPlatform show({true, 0, MonitorMode::All});
     const DisplayMetrics display = show.MeasureDisplay();
     show.CreateGLWindow("monitors");
     InitGLState();
@@ -266,23 +250,16 @@ int BenchMonitors(int frames) {
         const std::string on = count == 2 ? " on two monitors" : " on " + std::to_string(count) + " monitors";
         std::vector<::Window> primaryAndBlack{windows.PrimaryGl};
         primaryAndBlack.insert(primaryAndBlack.end(), windows.Black.begin(), windows.Black.end());
-        // The primary's viewport alone: the frame without the black monitors' clear.
-        ShowLayout uncleared = primaryLayout;
-        uncleared.Viewports.resize(1);
         arrangements = {
             {"one monitor", {windows.PrimaryGl}, windows.PrimaryGl, ShowFrame(aloneLayout, primary.Height), ""},
-            {"primary" + on, {windows.Show}, windows.Show, ShowFrame(primaryLayout, display.Height),
-             " (goal >= 0.95)"},
+            // The show's own arrangement in `primary` mode: nothing is drawn or copied for the
+            // black monitors.
+            {"primary" + on + " (GL window on the primary, others black X)", primaryAndBlack, windows.PrimaryGl,
+             ShowFrame(aloneLayout, primary.Height), " (goal >= 0.95)"},
             {"all" + on, {windows.Show}, windows.Show, ShowFrame(allLayout, display.Height),
              count == 2 ? " (goal >= 0.45)" : ""},
-            {"primary, GL window on the primary, others black X", primaryAndBlack, windows.PrimaryGl,
-             ShowFrame(aloneLayout, primary.Height), ""},
-            {"primary, the black monitors not cleared", {windows.Show}, windows.Show,
-             ShowFrame(uncleared, display.Height), ""},
-            {"primary, one clear of the whole window", {windows.Show}, windows.Show,
-             OneClearFrame(primaryLayout, display.Height), ""},
-            {"all, one clear of the whole window", {windows.Show}, windows.Show,
-             OneClearFrame(allLayout, display.Height), ""},
+            {"primary, one window over every monitor", {windows.Show}, windows.Show,
+             ShowFrame(primaryLayout, display.Height), ""},
         };
     }
 
