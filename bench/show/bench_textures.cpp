@@ -21,4 +21,16 @@ std::vector<TextureName> UploadGroup(ShowPlatform& show, int group) {
     return names;
 }
 
+TunnelState TunnelWith(int layers, const std::vector<TextureName>& textures) {
+    TunnelState state;
+    state.FadeIN_Tint_On = false;
+    state.V_Coord = 1.0f;
+    state.Texture_A = textures[0];
+    state.Texture_B = textures[1];
+    state.Layer_B_On = layers == 2;
+    state.Blend_Idle = layers == 1;
+    state.Blend_Factor = layers == 2 ? 0.5f : 1.0f;
+    return state;
+}
+
 }  // namespace drellion

@@ -192,19 +192,6 @@ std::vector<Figures> CompareArrangements(BenchWindows& windows, const std::vecto
     return best;
 }
 
-// A cross-fade's two layers or the one layer between cross-fades, as BenchFps draws them.
-TunnelState TunnelWith(int layers, const std::vector<TextureName>& textures) {
-    TunnelState state;
-    state.FadeIN_Tint_On = false;
-    state.V_Coord = 1.0f;
-    state.Texture_A = textures[0];
-    state.Texture_B = textures[1];
-    state.Layer_B_On = layers == 2;
-    state.Blend_Idle = layers == 1;
-    state.Blend_Factor = layers == 2 ? 0.5f : 1.0f;
-    return state;
-}
-
 // Frames per second and where a frame's time goes.
 void PrintFigures(const std::string& name, const Figures& figures) {
     std::printf("  %-50s %5.1f fps = %5.1f ms: drawing %5.1f, swap %4.1f; CPU %5.1f ms + X server %4.1f ms\n",

@@ -196,14 +196,7 @@ int BenchFps(int frames) {
     const std::vector<TextureName> textures = UploadGroup(show, 2);
     TunnelDrawing drawing;
     for (const int layers : {1, 2}) {
-        TunnelState state;
-        state.FadeIN_Tint_On = false;
-        state.V_Coord = 1.0f;
-        state.Texture_A = textures[0];
-        state.Texture_B = textures[1];
-        state.Layer_B_On = layers == 2;
-        state.Blend_Idle = layers == 1;
-        state.Blend_Factor = layers == 2 ? 0.5f : 1.0f;
+        TunnelState state = TunnelWith(layers, textures);
         const auto [tunnel, reference] = CompareFps(
             show, frames,
             [&] {
