@@ -1,9 +1,11 @@
 // Benchmarks of the show on a real X display (run by bench/run-show-benchmarks under Xvfb):
-//   launch  — start-up to the first tunnel frame, against decoding, tiling and uploading the
-//             same pictures alone;
-//   fps     — frames per second of the tunnel (one layer, and two as in a cross-fade) against
-//             full-screen textured quads with the same textures drawn the same way; and the
-//             cost of a cross-fade frame against an idle one, in two passes and in one.
+//   launch   — start-up to the first tunnel frame, against decoding, tiling and uploading the
+//              same pictures alone;
+//   fps      — frames per second of the tunnel (one layer, and two as in a cross-fade) against
+//              full-screen textured quads with the same textures drawn the same way; and the
+//              cost of a cross-fade frame against an idle one, in two passes and in one;
+//   monitors — the show's frames on every monitor of the display against one monitor
+//              (monitor_benchmarks.cpp).
 // Everything is printed as figures and ratios; nothing is asserted.
 #include <algorithm>
 #include <chrono>
@@ -13,11 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_textures.h"
 #include "gl/gl_api.h"
 #include "display/gl_setup.h"
-#include "images/mirror_tile.h"
-#include "images/texture_group.h"
-#include "images/texture_upload.h"
+#include "monitor_benchmarks.h"
 #include "platform/x11/x11_saver_platform.h"
 #include "shell/start_saver.h"
 #include "tunnel/tunnel_drawing.h"
@@ -98,22 +99,6 @@ private:
     std::filesystem::path data_;
     std::chrono::steady_clock::time_point& firstFrame_;
 };
-
-// Decodes, tiles and uploads one group into the current context the way the show does;
-// returns the texture names.
-std::vector<TextureName> UploadGroup(ShowPlatform& show, int group) {
-    const TextureUploadCaps caps =
-        ResolveTextureUploadCaps([&show](const char* name) { return show.GetGLProcAddress(name); });
-    std::vector<TextureName> names;
-    TTarnwickLongWord buffer;
-    LoadTextureGroup(group, [&](RgbPicture&& picture) {
-        BitmapToRGBA(picture, buffer);
-        names.push_back(BuildTexture(picture.Width, picture.Height, GL_RGBA,
-                                     reinterpret_cast<const std::uint8_t*>(buffer.data()), caps));
-        return true;
-    });
-    return names;
-}
 
 // Launch to first frame (mean of `runs`) against the floor (mean over the three groups).
 int BenchLaunch(int runs) {
@@ -282,17 +267,18 @@ int BenchFps(int frames) {
 
 }  // namespace
 
-// `launch [runs]` or `fps [frames]`.
+// `launch [runs]`, `fps [frames]` or `monitors [frames]`.
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
     try {
         if (what == "launch") return BenchLaunch(count > 0 ? count : 5);
         if (what == "fps") return BenchFps(count > 0 ? count : 120);
+        if (what == "monitors") return drellion::BenchMonitors(count > 0 ? count : 150);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "show benchmark: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | fps [frames]\n");
+    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | fps [frames] | monitors [frames]\n");
     return 2;
 }

@@ -11,9 +11,16 @@
 
 namespace drellion {
 
-void ComposeFrame(const FrameInputs& frame) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+namespace {
+
+// Clears the whole back buffer: black, and the depth for the tunnel.
+void ClearFrame() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The tunnel and the overlays, in the current viewport, over a cleared frame.
+void DrawFrameContents(const FrameInputs& frame) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     Draw_Tunnel(frame.Tunnel, frame.Drawing);
@@ -30,6 +37,13 @@ void ComposeFrame(const FrameInputs& frame) {
     }
 }
 
+}  // namespace
+
+void ComposeFrame(const FrameInputs& frame) {
+    ClearFrame();
+    DrawFrameContents(frame);
+}
+
 void ComposeMonitors(const ShowLayout& layout, int windowHeight, const FrameInputs& frame) {
     // One monitor filling the window: the frame as it always was, no scissoring.
     if (layout.Viewports.size() == 1 && layout.Viewports[0].Tunnel &&
@@ -38,20 +52,15 @@ void ComposeMonitors(const ShowLayout& layout, int windowHeight, const FrameInpu
         ComposeFrame(frame);
         return;
     }
-    // Each monitor clears only itself: a black monitor costs one clear of its own pixels.
-    glEnable(GL_SCISSOR_TEST);
+    // One clear of the whole window, then each tunnel in its viewport: GL clips the drawing to
+    // the viewport, and llvmpipe clears a scissored rectangle several times slower per pixel
+    // than a whole buffer.
+    ClearFrame();
     for (const MonitorViewport& viewport : layout.Viewports) {
-        const PixelRect area = GlViewportOf(viewport.Area, windowHeight);
-        glScissor(area.X, area.Y, area.Width, area.Height);
-        if (viewport.Tunnel) {
-            SetViewport(area);
-            ComposeFrame(frame);
-        } else {
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
+        if (!viewport.Tunnel) continue;
+        SetViewport(GlViewportOf(viewport.Area, windowHeight));
+        DrawFrameContents(frame);
     }
-    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace drellion

@@ -109,7 +109,8 @@ public:
     virtual void ReleaseGL() = 0;
     // Tells the host window (the "u" mode) that the show has ended.
     virtual void NotifyHostShowEnded(std::int64_t hostWindow) = 0;
-    // True once the process was asked to end (a signal); the show then ends normally.
+    // True once the process was asked to end (a signal) or the window another program gave
+    // the show went away; the show then ends normally.
     virtual bool StopRequested() = 0;
     // What must be done at once, before the frame loop sees the stop, when the system may end
     // the process right away (Windows' session end): the core gives the display's ramp back.

@@ -143,6 +143,19 @@ def wait_for(predicate, timeout, step=0.1):
     return value
 
 
+def seconds_until_end(pid, action, timeout=10):
+    """Runs action() and returns the seconds until process `pid` (any process, not only a child)
+    ended, or None when it still runs after `timeout`."""
+    handle = os.pidfd_open(pid)
+    try:
+        start = time.monotonic()
+        action()
+        ready, _, _ = select.select([handle], [], [], timeout)
+        return time.monotonic() - start if ready else None
+    finally:
+        os.close(handle)
+
+
 def moving_picture(shoot, gap=0.3):
     """Three pictures from shoot(name), `gap` apart; the last one when each differs from the one
     before and it is not dark, else None.

@@ -4,11 +4,12 @@ activation and deactivation through xscreensaver-command, and the hack's process
 timed through a pidfd."""
 import os
 import pwd
-import select
 import shutil
 import subprocess
 import tempfile
 import time
+
+from harness import seconds_until_end
 
 USER = "nobody"  # the ordinary user the daemon runs as when the tests run as root
 
@@ -33,12 +34,14 @@ def missing(binary):
 
 
 class ScreenSaverDaemon:
-    """The daemon on `display`, with `binary --root` as its only hack; stopped on exit."""
+    """The daemon on `display`, with `binary --root` as its only hack; stopped on exit. Hacks
+    run at the niceness `nice` (the daemon's own default is 10)."""
 
-    def __init__(self, display, binary, fade=True):
+    def __init__(self, display, binary, fade=True, nice=10):
         self.display = display
         self.binary = os.path.realpath(binary)
         self.fade = fade
+        self.nice = nice
         self.home = None
         self.process = None
         self.user = pwd.getpwnam(USER) if os.getuid() == 0 else None
@@ -48,7 +51,7 @@ class ScreenSaverDaemon:
         with open(os.path.join(self.home, ".xscreensaver"), "w") as settings:
             fade = "True" if self.fade else "False"
             settings.write(f"mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nsplash: False\n"
-                           f"fade: {fade}\nunfade: {fade}\n"
+                           f"fade: {fade}\nunfade: {fade}\nnice: {self.nice}\n"
                            f"programs: GL: {self.binary} --root \\n\\\n\n")
         if self.user:
             for folder, _, files in os.walk(self.home):
@@ -84,6 +87,12 @@ class ScreenSaverDaemon:
         if self.user:
             env.update(USER=USER, LOGNAME=USER)
         return env
+
+    def start_as_user(self, command, output):
+        """Starts `command` on the display as the daemon's user, in its home; its output and its
+        children's go to the open file `output`."""
+        return subprocess.Popen(command, env=self.env(), cwd=self.home, preexec_fn=self.as_user,
+                                stdin=subprocess.DEVNULL, stdout=output, stderr=output)
 
     def data_dir(self):
         return os.path.join(self.home, ".config", "drellion")
@@ -122,14 +131,9 @@ class ScreenSaverDaemon:
 
     def deactivate_and_time(self, pid, timeout=10):
         """Deactivates and returns the seconds until process `pid` ended (None: still running)."""
-        handle = os.pidfd_open(pid)
-        try:
-            start = time.monotonic()
-            command = subprocess.Popen(["xscreensaver-command", "-deactivate"], env=self.env(),
-                                       preexec_fn=self.as_user, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            ready, _, _ = select.select([handle], [], [], timeout)
-            ended = time.monotonic() - start if ready else None
-            command.wait(timeout=30)
-            return ended
-        finally:
-            os.close(handle)
+        commands = []
+        ended = seconds_until_end(pid, lambda: commands.append(subprocess.Popen(
+            ["xscreensaver-command", "-deactivate"], env=self.env(), preexec_fn=self.as_user,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)), timeout)
+        commands[0].wait(timeout=30)
+        return ended

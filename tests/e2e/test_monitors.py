@@ -34,7 +34,7 @@ class MonitorsTest(SaverTestCase):
     def wait_for_tunnel(self, process, name):
         """Waits until the primary monitor shows the moving tunnel, so that input is heeded from now on."""
         return wait_for(lambda: process.poll() is None and
-                        moving_picture(lambda shot: self.halves(f"{name}-{shot}")[0]), 40, step=0.5)
+                        moving_picture(lambda shot: self.halves(f"{name}-{shot}")[0]), 60, step=0.5)
 
     def test_primary_draws_on_the_primary_monitor_and_a_click_on_the_black_one_ends_it(self):
         self.write_mode(None)  # a file without the key: primary

@@ -11,6 +11,10 @@ from screensaver_daemon import ScreenSaverDaemon, missing
 # The hack is gone this soon after the deactivation; the figures themselves (a goal of
 # 0.3 s) come from bench/run-screen-saver-end.
 END_BOUND_S = 1.5
+# The daemon runs hacks at a niceness of 10: on a loaded machine that starves the hack's loading
+# for tens of seconds, and the scheduler is not what is tested. bench/run-screen-saver-end
+# measures at the daemon's own niceness.
+NICE = 0
 
 
 class ScreenSaverDaemonTest(SaverTestCase):
@@ -22,7 +26,7 @@ class ScreenSaverDaemonTest(SaverTestCase):
 
     def test_deactivation_ends_the_drawing_hack_soon_and_leaves_no_file(self):
         with VirtualDisplay(1280, 1024) as display, \
-                ScreenSaverDaemon(display, os.environ["DRELLION_BINARY"]) as daemon:
+                ScreenSaverDaemon(display, os.environ["DRELLION_BINARY"], nice=NICE) as daemon:
             pid = daemon.activate()
             self.assertIsNotNone(pid, "the daemon starts the hack")
 
@@ -39,7 +43,7 @@ class ScreenSaverDaemonTest(SaverTestCase):
 
     def test_deactivation_while_the_hack_loads_ends_it_soon_and_leaves_no_file(self):
         with VirtualDisplay(1280, 1024) as display, \
-                ScreenSaverDaemon(display, os.environ["DRELLION_BINARY"]) as daemon:
+                ScreenSaverDaemon(display, os.environ["DRELLION_BINARY"], nice=NICE) as daemon:
             pid = daemon.activate()
             self.assertIsNotNone(pid, "the daemon starts the hack")
             time.sleep(0.2)  # the display is being set up: the loading screen's window and context

@@ -32,6 +32,9 @@ def static_white(first, second, box):
 
 CLOCK_BOX = (0.70, 0.95, 0.99, 0.99)  # bottom right
 FPS_BOX = (0.0, 0.01, 0.15, 0.05)     # top left
+# A show whose window went away while it loaded is gone this soon after (the bound of a
+# locker's deactivation, tests/e2e/test_screen_saver_daemon.py).
+LOADING_END_BOUND_S = 1.5
 
 
 class ShowTest(SaverTestCase):
@@ -144,6 +147,27 @@ class ShowTest(SaverTestCase):
             self.assertIsNone(process.poll())
             client.destroy(window)
             self.end_and_check(process, timeout=5)
+            client.close()
+
+    def test_a_window_that_goes_away_while_the_show_loads_ends_it_before_the_music(self):
+        """A settings app's preview window goes with the app, often while the hack still loads:
+        the hack ends there, quietly, instead of loading on and starting the music for nobody."""
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        with VirtualDisplay(640, 480) as display:
+            client = XClient(display)
+            window = client.make_window(320, 200)
+            process = self.start(display, "--root", "--window-id", hex(window), extra_env={"XDG_RUNTIME_DIR": runtime})
+            # The track is written just after the loading screen goes up, before the pictures.
+            track = os.path.join(self.run_dir(process.pid), "track.mus")
+            self.assertTrue(wait_for(lambda: os.path.exists(track), 20, step=0.002), "the loading begins")
+            client.destroy(window)
+            gone = time.monotonic()
+            self.end_and_check(process, timeout=10)
+            self.assertLess(time.monotonic() - gone, LOADING_END_BOUND_S)
+            self.assertEqual(process.stderr.read(), "", "the window going away is no error")
+            # A show that gets to its music claims the desk's music in the runtime folder first.
+            self.assertEqual(os.listdir(runtime), [], "the show ended before its music")
             client.close()
 
     def test_a_gone_runs_folder_is_removed_by_the_next_run_and_a_live_ones_stays(self):

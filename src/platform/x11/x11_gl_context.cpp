@@ -41,7 +41,7 @@ GLXFBConfig X11GlContext::ChooseOwnConfig() {
 
 GLXFBConfig X11GlContext::ChooseConfigForWindow(::Window window) {
     XWindowAttributes attributes;
-    XGetWindowAttributes(display_, window, &attributes);
+    if (!XGetWindowAttributes(display_, window, &attributes)) return nullptr;
     const VisualID wanted = XVisualIDFromVisual(attributes.visual);
     int count = 0;
     GLXFBConfig* configs = glXGetFBConfigs(display_, screen_, &count);

@@ -18,7 +18,8 @@ public:
     // The closest to a double-buffered RGBA configuration with depth and an 8-bit stencil,
     // for a window of the saver's own. Throws ShowStartError.
     GLXFBConfig ChooseOwnConfig();
-    // The configuration whose visual is `window`'s. Throws ShowStartError.
+    // The configuration whose visual is `window`'s; null when the window is gone. Throws
+    // ShowStartError when no configuration has its visual.
     GLXFBConfig ChooseConfigForWindow(::Window window);
     // Creates the context for `config` and makes it current on `window`. Throws ShowStartError.
     void MakeCurrent(GLXFBConfig config, ::Window window);

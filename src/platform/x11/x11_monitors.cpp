@@ -1,6 +1,8 @@
-// XRRGetMonitors, with each monitor's refresh rate from its first output's CRTC mode.
+// XRRGetMonitors, with each monitor's refresh rate from its first output's CRTC mode; on
+// servers without XRandR 1.5, Xinerama's screens.
 #include "platform/x11/x11_monitors.h"
 
+#include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cmath>
@@ -28,6 +30,21 @@ int RefreshOf(Display* display, XRRScreenResources* resources, RROutput output) 
     return hz > 0 ? hz : 60;
 }
 
+// Xinerama's screens; the first is the primary, as Xinerama has no flag for it.
+std::vector<MonitorInfo> XineramaMonitors(Display* display) {
+    std::vector<MonitorInfo> monitors;
+    int eventBase = 0, errorBase = 0;
+    if (!XineramaQueryExtension(display, &eventBase, &errorBase) || !XineramaIsActive(display)) return monitors;
+    int count = 0;
+    XineramaScreenInfo* screens = XineramaQueryScreens(display, &count);
+    if (!screens) return monitors;
+    for (int i = 0; i < count; ++i) {
+        monitors.push_back({{screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height}, i == 0, 60});
+    }
+    XFree(screens);
+    return monitors;
+}
+
 }  // namespace
 
 std::vector<MonitorInfo> X11Monitors(Display* display, Window root) {
@@ -35,11 +52,14 @@ std::vector<MonitorInfo> X11Monitors(Display* display, Window root) {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) ||
         (major == 1 && minor < 5)) {
-        return monitors;
+        return XineramaMonitors(display);
     }
     int count = 0;
     XRRMonitorInfo* listed = XRRGetMonitors(display, root, True, &count);
-    if (!listed) return monitors;
+    if (!listed || count == 0) {
+        if (listed) XRRFreeMonitors(listed);
+        return XineramaMonitors(display);
+    }
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
     for (int i = 0; i < count; ++i) {
         const XRRMonitorInfo& m = listed[i];

@@ -1,4 +1,5 @@
-// The monitors of an X screen: XRandR 1.5's monitors, else the whole root as one.
+// The monitors of an X screen: XRandR 1.5's monitors, else Xinerama's screens, else the whole
+// root as one.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,7 +11,7 @@
 namespace drellion {
 
 // The screen's active monitors in root coordinates (the show's own window covers the root);
-// empty when XRandR 1.5 is missing, and the root then counts as one monitor.
+// empty when neither XRandR 1.5 nor Xinerama lists any, and the root then counts as one.
 std::vector<MonitorInfo> X11Monitors(Display* display, Window root);
 
 }  // namespace drellion

@@ -40,8 +40,10 @@ int X11SaverPlatform::ChangePassword(std::int64_t) {
     return 0;  // Linux has no screen-saver password of its own to change
 }
 
-std::unique_ptr<ShowPlatform> X11SaverPlatform::OpenShow(MonitorMode) {
-    return std::make_unique<X11ShowPlatform>(target_);
+std::unique_ptr<ShowPlatform> X11SaverPlatform::OpenShow(MonitorMode monitors) {
+    X11ShowTarget target = target_;
+    target.Monitors = monitors;
+    return std::make_unique<X11ShowPlatform>(target);
 }
 
 std::unique_ptr<MusicPlayer> X11SaverPlatform::OpenMusic() {

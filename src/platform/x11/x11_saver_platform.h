@@ -18,7 +18,6 @@ public:
     int RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) override;
     std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) override;
     int ChangePassword(std::int64_t hostWindow) override;
-    // One window over the whole screen: the core lays the monitors out inside it.
     std::unique_ptr<ShowPlatform> OpenShow(MonitorMode monitors) override;
     std::unique_ptr<MusicPlayer> OpenMusic() override;
     void ReportError(const std::string& message) override;

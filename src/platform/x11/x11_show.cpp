@@ -40,15 +40,24 @@ X11ShowPlatform::X11ShowPlatform(X11ShowTarget target) : target_(target) {
         window_ = target_.Window != 0 ? target_.Window : root_;
         XWindowAttributes attributes;
         XSync(display_, False);
-        if (!XGetWindowAttributes(display_, window_, &attributes) || TakeWindowGone(window_)) {
+        if (XGetWindowAttributes(display_, window_, &attributes) && !TakeWindowGone(window_)) {
+            input_.Width = attributes.width;
+            input_.Height = attributes.height;
+        } else if (StopSignalled()) {
+            // A settings app switching hacks stops us and drops the window at once: a normal end.
+            hostGone_ = true;
+        } else {
             XCloseDisplay(display_);
             throw ShowStartError(MessageId::NoSuchWindow, {std::to_string(window_)});
         }
-        input_.Width = attributes.width;
-        input_.Height = attributes.height;
     } else {
-        input_.Width = DisplayWidth(display_, screen_);
-        input_.Height = DisplayHeight(display_, screen_);
+        // The GL window over the primary monitor and black windows over the others, or the GL
+        // window over the whole screen when every monitor shows a tunnel: a black monitor then
+        // costs nothing per frame, where a window over it would be cleared and copied each time.
+        const PixelRect screen{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+        windows_ = PlanShowWindows(X11Monitors(display_, root_), target_.Monitors, screen);
+        input_.Width = windows_.Gl.Width;
+        input_.Height = windows_.Gl.Height;
     }
     gl_.emplace(display_, screen_);
     Bool supported = False;
@@ -76,8 +85,8 @@ DisplayMetrics X11ShowPlatform::MeasureDisplay() {
 
 std::vector<MonitorInfo> X11ShowPlatform::ListMonitors() {
     // A locker's window (XScreenSaver gives each monitor its own) is one monitor.
-    if (!target_.OwnWindow || lost_) return {};
-    return X11Monitors(display_, root_);
+    if (!target_.OwnWindow) return {};
+    return windows_.InGlWindow;
 }
 
 void X11ShowPlatform::EnsureWindowAndContext() {
@@ -95,7 +104,7 @@ void X11ShowPlatform::EnsureWindowAndContext() {
         attributes.border_pixel = 0;
         attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | PointerMotionMask |
                                 StructureNotifyMask | ExposureMask;
-        window_ = XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(input_.Width),
+        window_ = XCreateWindow(display_, root_, windows_.Gl.X, windows_.Gl.Y, static_cast<unsigned>(input_.Width),
                                 static_cast<unsigned>(input_.Height),
                                 0, visual->depth, InputOutput, visual->visual,
                                 CWColormap | CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask,
@@ -109,12 +118,17 @@ void X11ShowPlatform::EnsureWindowAndContext() {
         TakeTheScreen();
     } else {
         config = gl_->ChooseConfigForWindow(window_);
+        if (!config) hostGone_ = true;
         if (StopRequested()) return;
         // Another client owns the window's input: only its size and life matter here.
         XSelectInput(display_, window_, StructureNotifyMask | ExposureMask);
     }
     input_.Window = window_;
-    gl_->MakeCurrent(config, window_);
+    try {
+        gl_->MakeCurrent(config, window_);
+    } catch (const ShowStartError&) {
+        if (!HostWindowGone()) throw;  // a window gone meanwhile is the end of the show, no failure
+    }
 }
 
 void X11ShowPlatform::TakeTheScreen() {
@@ -125,6 +139,7 @@ void X11ShowPlatform::TakeTheScreen() {
     blankCursor_ = XCreatePixmapCursor(display_, pixmap, pixmap, &black, &black, 0, 0);
     XFreePixmap(display_, pixmap);
     XDefineCursor(display_, window_, blankCursor_);
+    CoverBlackMonitors();
     XMapRaised(display_, window_);
     // Wait until the window is on screen before focusing and grabbing.
     for (int i = 0; i < 200; ++i) {
@@ -137,8 +152,11 @@ void X11ShowPlatform::TakeTheScreen() {
     // Another client may hold a grab for a moment (a locker handing over): retry a while.
     for (int i = 0; i < 50; ++i) {
         const int keyboard = XGrabKeyboard(display_, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+        // Confined to the window when it is the whole screen; with black monitors the pointer
+        // roams over them too, and input there ends the show like anywhere else.
+        const ::Window confineTo = blackWindows_.empty() ? window_ : None;
         const int pointer = XGrabPointer(display_, window_, True, ButtonPressMask | PointerMotionMask, GrabModeAsync,
-                                         GrabModeAsync, window_, blankCursor_, CurrentTime);
+                                         GrabModeAsync, confineTo, blankCursor_, CurrentTime);
         if (keyboard == GrabSuccess && pointer == GrabSuccess) {
             grabbed_ = true;
             break;
@@ -148,20 +166,45 @@ void X11ShowPlatform::TakeTheScreen() {
     XSync(display_, False);
 }
 
+void X11ShowPlatform::CoverBlackMonitors() {
+    for (const PixelRect& area : windows_.Black) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = BlackPixel(display_, screen_);
+        attributes.border_pixel = 0;
+        attributes.cursor = blankCursor_;
+        // Input here goes into the show's queue like the GL window's (the grab reports it
+        // here, since the windows are ours).
+        attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | PointerMotionMask;
+        const ::Window black = XCreateWindow(display_, root_, area.X, area.Y, static_cast<unsigned>(area.Width),
+                                             static_cast<unsigned>(area.Height), 0, CopyFromParent, InputOutput,
+                                             CopyFromParent,
+                                             CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask,
+                                             &attributes);
+        XMapRaised(display_, black);
+        blackWindows_.push_back(black);
+    }
+}
+
 void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     EnsureWindowAndContext();
     // Loading the driver and the loader's first drawing are the slow parts of the start: after
     // a stop (a screen locker deactivating right after starting us) the core ends the loading
-    // next, and nothing more is set up or drawn first.
-    if (!gl_->Exists() || StopRequested()) return;
+    // next, and nothing more is set up or drawn first. A locker's window is asked for just
+    // before the drawing: drawing into one that is gone upsets Mesa's software renderer.
+    if (!gl_->Exists() || StopRequested() || HostWindowGone()) return;
     DrawLoaderScene(scene, input_.Width, input_.Height);
     glXSwapBuffers(display_, window_);
     glFinish();
 }
 
 void X11ShowPlatform::PumpMessages() {
-    // Input during loading stays queued for the frame loop; nothing else needs handling.
-    if (!lost_) XFlush(display_);
+    // Input during loading stays queued for the frame loop. A locker's window that went away
+    // meanwhile (a settings app closed or killed) ends the loading as a stop does, instead of
+    // the pictures left being uploaded for nobody.
+    if (lost_) return;
+    XFlush(display_);
+    HostWindowGone();
 }
 
 void X11ShowPlatform::CreateGLWindow(const std::string& title) {
@@ -176,6 +219,7 @@ void* X11ShowPlatform::GetGLProcAddress(const char* name) {
 void X11ShowPlatform::ShowGLWindow() {
     if (ownsWindow_) {
         XRaiseWindow(display_, window_);
+        for (const ::Window black : blackWindows_) XRaiseWindow(display_, black);
         XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     }
     XSync(display_, False);
@@ -202,13 +246,17 @@ bool X11ShowPlatform::PollEvent(Event& event) {
         XNextEvent(display_, &xevent);
         TranslateXEvent(xevent, input_, pending_);
     }
-    if (pending_.empty() && !ownsWindow_ && window_ != root_ && (TakeWindowGone(window_) || ForeignWindowGone())) {
-        pending_.push_back({EventKind::Close});
-    }
+    if (pending_.empty() && HostWindowGone()) pending_.push_back({EventKind::Close});
     if (pending_.empty()) return false;
     event = pending_.front();
     pending_.pop_front();
     return true;
+}
+
+bool X11ShowPlatform::HostWindowGone() {
+    if (target_.OwnWindow || window_ == root_ || lost_) return false;
+    hostGone_ = hostGone_ || TakeWindowGone(window_) || ForeignWindowGone();
+    return hostGone_;
 }
 
 bool X11ShowPlatform::ForeignWindowGone() {
@@ -257,6 +305,8 @@ void X11ShowPlatform::ReleaseResources() {
         XDestroyWindow(display_, window_);
         window_ = 0;
     }
+    for (const ::Window black : blackWindows_) XDestroyWindow(display_, black);
+    blackWindows_.clear();
     if (blankCursor_) {
         XFreeCursor(display_, blankCursor_);
         blankCursor_ = 0;
@@ -278,7 +328,7 @@ void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
 }
 
 bool X11ShowPlatform::StopRequested() {
-    return StopSignalled() || lost_;
+    return StopSignalled() || lost_ || hostGone_;
 }
 
 }  // namespace drellion

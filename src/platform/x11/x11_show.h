@@ -7,6 +7,9 @@
 
 #include <deque>
 #include <optional>
+#include <vector>
+
+#include "display/monitor_layout.h"
 
 #include "platform/platform.h"
 #include "platform/x11/x11_gamma.h"
@@ -19,6 +22,7 @@ namespace drellion {
 struct X11ShowTarget {
     bool OwnWindow = true;     // a full-screen window of the saver's own
     unsigned long Window = 0;  // otherwise this window (the root window when 0)
+    MonitorMode Monitors = MonitorMode::Primary;  // how a window of our own uses the monitors
 };
 
 // ShowPlatform on Xlib and GLX.
@@ -54,8 +58,14 @@ public:
 private:
     // Makes the window and the GL context once; later calls do nothing.
     void EnsureWindowAndContext();
-    // Maps our window on top, focuses it, grabs keyboard and pointer, hides the cursor.
+    // Maps our window and the black ones on top, focuses ours, grabs keyboard and pointer,
+    // hides the cursor.
     void TakeTheScreen();
+    // A black window without a cursor over each monitor without a tunnel.
+    void CoverBlackMonitors();
+    // True once the window another client gave us is known to be gone; asks the server
+    // each time until then (false for our own window and the root).
+    bool HostWindowGone();
     // True when the window another client gave us no longer exists.
     bool ForeignWindowGone();
     // Releases what the show holds on the server (nothing once the connection is lost).
@@ -69,6 +79,8 @@ private:
     ::Window root_ = 0;
     ::Window window_ = 0;
     bool ownsWindow_ = false;
+    ShowWindows windows_;  // where our own GL window and the black windows go
+    std::vector<::Window> blackWindows_;
     std::optional<X11GlContext> gl_;
     X11InputWindow input_;  // the window, its size as last seen, and its delete atom
     Cursor blankCursor_ = 0;
@@ -77,6 +89,7 @@ private:
     std::deque<Event> pending_;
     std::optional<X11DisplayGamma> gamma_;
     bool lost_ = false;
+    bool hostGone_ = false;  // the window another client gave us went away: the show ends
 };
 
 }  // namespace drellion
