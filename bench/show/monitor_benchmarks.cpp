@@ -166,6 +166,10 @@ Figures MeasureFrames(int frames, const std::function<void()>& draw, BenchWindow
 std::vector<Figures> CompareArrangements(BenchWindows& windows, const std::vector<Arrangement>& arrangements,
                                          int frames, TunnelState& state) {
     TunnelDrawing drawing;
+    // Cross-fades in one pass where the context offers it, as the show draws them.
+    drawing.OnePass = PrepareCrossFadePass([](const char* name) {
+        return reinterpret_cast<void*>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
+    });
     const SaverSettings settings;  // the default show: no FPS counter, no clock
     const OverlayPlacement overlays;
     std::vector<Figures> best(arrangements.size());

@@ -2,7 +2,8 @@
 //   launch   — start-up to the first tunnel frame, against decoding, tiling and uploading the
 //              same pictures alone;
 //   fps      — frames per second of the tunnel (one layer, and two as in a cross-fade) against
-//              the same number of full-screen textured quads with the same textures;
+//              full-screen textured quads with the same textures drawn the same way; and the
+//              cost of a cross-fade frame against an idle one, in two passes and in one;
 //   monitors — the show's frames on every monitor of the display against one monitor
 //              (monitor_benchmarks.cpp).
 // Everything is printed as figures and ratios; nothing is asserted.
@@ -186,7 +187,30 @@ void FullScreenQuad(TextureName texture, bool blended) {
     glEnd();
 }
 
-// Tunnel frames against full-screen quads, one and two layers.
+// The reference for a cross-fade: full-screen quads with both textures the way the tunnel
+// draws them, one quad with both textures mixed by the one-pass shader, or two blended.
+void FullScreenCrossFade(const std::vector<TextureName>& textures, const CrossFadePass& pass) {
+    if (pass.Method == CrossFadeMethod::TwoPasses) {
+        FullScreenQuad(textures[0], false);
+        FullScreenQuad(textures[1], true);
+        return;
+    }
+    glDisable(GL_BLEND);
+    BeginCrossFadePass(pass, textures[0], textures[1], {1.0f, 1.0f, 1.0f, 0.5f});
+    FullScreenQuad(textures[0], false);
+    EndCrossFadePass(pass);
+}
+
+// One tunnel frame, the tunnel a little further on than the last.
+void TunnelFrame(TunnelState& state, TunnelDrawing& drawing) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    state.Tunnel_Angle += 0.3f;
+    Draw_Tunnel(state, drawing);
+}
+
+// Tunnel frames against full-screen quads, one layer and a cross-fade; then cross-fade frames
+// against idle frames of the same tunnel, drawn alternately, in two passes and in one.
 int BenchFps(int frames) {
     X11ShowPlatform show({true, 0});
     const DisplayMetrics display = show.MeasureDisplay();
@@ -195,25 +219,33 @@ int BenchFps(int frames) {
     ResizeViewport(display.Width, display.Height);
     const std::vector<TextureName> textures = UploadGroup(show, 2);
     TunnelDrawing drawing;
+    drawing.OnePass = PrepareCrossFadePass([&show](const char* name) { return show.GetGLProcAddress(name); });
+    const char* onePassName = drawing.OnePass.Method == CrossFadeMethod::Shader ? "one pass" : "two passes";
     for (const int layers : {1, 2}) {
         TunnelState state = TunnelWith(layers, textures);
         const auto [tunnel, reference] = CompareFps(
-            show, frames,
+            show, frames, [&] { TunnelFrame(state, drawing); },
             [&] {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                glLoadIdentity();
-                state.Tunnel_Angle += 0.3f;
-                Draw_Tunnel(state, drawing);
-            },
-            [&] {
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                for (int layer = 0; layer < layers; ++layer) {
-                    FullScreenQuad(textures[static_cast<std::size_t>(layer)], layer > 0);
+                if (layers == 1) {
+                    FullScreenQuad(textures[0], false);
+                } else {
+                    FullScreenCrossFade(textures, drawing.OnePass);
                 }
             });
-        std::printf("%dx%d, %d layer%s: tunnel %.1f fps, reference %.1f fps, ratio %.2f (goal >= 0.9)\n",
-                    display.Width, display.Height, layers, layers == 2 ? "s" : "", tunnel, reference,
-                    tunnel / reference);
+        std::printf("%dx%d, %s: tunnel %.1f fps, reference %.1f fps, ratio %.2f (goal >= 0.9)\n", display.Width,
+                    display.Height, layers == 1 ? "1 layer" : (std::string("cross-fade, ") + onePassName).c_str(),
+                    tunnel, reference, tunnel / reference);
+    }
+    TunnelDrawing twoPasses;
+    for (TunnelDrawing* fadeDrawing : {&twoPasses, &drawing}) {
+        TunnelState idle = TunnelWith(1, textures);
+        TunnelState fade = TunnelWith(2, textures);
+        const auto [idleFps, fadeFps] = CompareFps(
+            show, frames, [&] { TunnelFrame(idle, drawing); }, [&] { TunnelFrame(fade, *fadeDrawing); });
+        std::printf("%dx%d, cross-fade frame / idle frame, %s: %.2f (idle %.1f fps, cross-fade %.1f fps; goal <= 1.2)\n",
+                    display.Width, display.Height, fadeDrawing == &twoPasses ? "two passes" : onePassName,
+                    idleFps / fadeFps, idleFps, fadeFps);
     }
     glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     return 0;

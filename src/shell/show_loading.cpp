@@ -11,6 +11,7 @@
 #include "images/texture_upload.h"
 #include "images/tga_image.h"
 #include "resources/find_resource.h"
+#include "tunnel/cross_fade_pass.h"
 
 namespace drellion {
 
@@ -34,7 +35,9 @@ LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::stri
     ResizeViewport(display.Width, display.Height);
     state.Tunnel.Tunnel_Angle = 0.0f;
     glEnable(GL_TEXTURE_2D);
-    const TextureUploadCaps caps = ResolveTextureUploadCaps([&show](const char* name) { return show.GetGLProcAddress(name); });
+    const auto lookup = [&show](const char* name) { return show.GetGLProcAddress(name); };
+    const TextureUploadCaps caps = ResolveTextureUploadCaps(lookup);
+    state.Drawing.OnePass = PrepareCrossFadePass(lookup);
     state.Textures.Texture_Ids.assign(1, 0);
     {
         TTarnwickLongWord buffer;  // one RGBA buffer for every picture, freed before the font

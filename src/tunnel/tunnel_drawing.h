@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tunnel/cross_fade_pass.h"
 #include "tunnel/tunnel_geometry.h"
 #include "tunnel/tunnel_state.h"
 
@@ -15,10 +16,12 @@ struct TunnelVertex {
     float X, Y, Z;
 };
 
-// The grid and the vertex buffer a frame draws from, kept between frames to save allocations.
+// The grid and the vertex buffer a frame draws from, kept between frames to save allocations,
+// and how the context draws cross-fades (two passes until a one-pass method is prepared).
 struct TunnelDrawing {
     TunnelGrid Grid{};
     std::vector<TunnelVertex> Vertices;
+    CrossFadePass OnePass;
 };
 
 // Draws the tunnel for this frame; the modelview matrix is left as it was.
