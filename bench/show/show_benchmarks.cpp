@@ -53,6 +53,7 @@ public:
         swapped_ = true;
     }
     void WaitForEvents(int ms) override { inner_->WaitForEvents(ms); }
+    bool DisplayAsleep() override { return inner_->DisplayAsleep(); }
     DisplayGamma* Gamma() override { return inner_->Gamma(); }
     std::vector<MonitorInfo> ListMonitors() override { return inner_->ListMonitors(); }
     std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override { return inner_->StartGammaWatchdog(); }
