@@ -5,7 +5,9 @@
 //              full-screen textured quads with the same textures drawn the same way; and the
 //              cost of a cross-fade frame against an idle one, in two passes and in one;
 //   monitors — the show's frames on every monitor of the display against one monitor
-//              (monitor_benchmarks.cpp).
+//              (monitor_benchmarks.cpp);
+//   dpms     — the show's CPU with its music while the display sleeps, against awake
+//              (sleep_benchmark.cpp).
 // Everything is printed as figures and ratios; nothing is asserted.
 #include <algorithm>
 #include <chrono>
@@ -15,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_platform.h"
 #include "bench_textures.h"
 #include "gl/gl_api.h"
 #include "display/gl_setup.h"
 #include "monitor_benchmarks.h"
+#include "sleep_benchmark.h"
 #include "platform/x11/x11_saver_platform.h"
 #include "shell/start_saver.h"
 #include "tunnel/tunnel_drawing.h"
@@ -28,77 +32,26 @@ namespace {
 using namespace drellion;
 using Ms = std::chrono::duration<double, std::milli>;
 
-// Forwards to the X11 show and ends it right after its first frame, noting when that was.
-class FirstFrameShow final : public ShowPlatform {
+// Ends the X11 show right after its first frame, noting when that was.
+class FirstFrameShow final : public ForwardingShow {
 public:
     FirstFrameShow(std::unique_ptr<ShowPlatform> inner, std::chrono::steady_clock::time_point& firstFrame)
-        : inner_(std::move(inner)), firstFrame_(firstFrame) {}
-    DisplayMetrics MeasureDisplay() override { return inner_->MeasureDisplay(); }
-    void ShowLoadingScreen(const LoaderScene& scene) override { inner_->ShowLoadingScreen(scene); }
-    void PumpMessages() override { inner_->PumpMessages(); }
-    void CreateGLWindow(const std::string& title) override { inner_->CreateGLWindow(title); }
-    void ShowGLWindow() override { inner_->ShowGLWindow(); }
-    void* GetGLProcAddress(const char* name) override { return inner_->GetGLProcAddress(name); }
-    bool EnableVSync() override { return inner_->EnableVSync(); }
-    int RefreshRateHz() override { return inner_->RefreshRateHz(); }
+        : ForwardingShow(std::move(inner)), firstFrame_(firstFrame) {}
     bool PollEvent(Event& event) override {
-        if (!swapped_) return inner_->PollEvent(event);
+        if (!swapped_) return ForwardingShow::PollEvent(event);
         event = {EventKind::Close};
         return true;
     }
     void SwapBuffers() override {
-        inner_->SwapBuffers();
+        ForwardingShow::SwapBuffers();
         glFinish();
         if (!swapped_) firstFrame_ = std::chrono::steady_clock::now();
         swapped_ = true;
     }
-    void WaitForEvents(int ms) override { inner_->WaitForEvents(ms); }
-    bool DisplayAsleep() override { return inner_->DisplayAsleep(); }
-    DisplayGamma* Gamma() override { return inner_->Gamma(); }
-    std::vector<MonitorInfo> ListMonitors() override { return inner_->ListMonitors(); }
-    std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override { return inner_->StartGammaWatchdog(); }
-    void ReleaseGL() override { inner_->ReleaseGL(); }
-    void NotifyHostShowEnded(std::int64_t host) override { inner_->NotifyHostShowEnded(host); }
-    bool StopRequested() override { return inner_->StopRequested(); }
-    void SetUrgentEnd(std::function<void()> urgentEnd) override { inner_->SetUrgentEnd(std::move(urgentEnd)); }
 
 private:
-    std::unique_ptr<ShowPlatform> inner_;
     std::chrono::steady_clock::time_point& firstFrame_;
     bool swapped_ = false;
-};
-
-// The Linux platform with the first-frame show, data in a private folder.
-class BenchPlatform final : public SaverPlatform {
-public:
-    BenchPlatform(std::filesystem::path data, std::chrono::steady_clock::time_point& firstFrame)
-        : inner_({true, 0}), data_(std::move(data)), firstFrame_(firstFrame) {}
-    std::filesystem::path DataDir() override { return data_; }
-    std::filesystem::path LegacyDataDir() override { return {}; }
-    const Clock& TheClock() override { return inner_.TheClock(); }
-    int RunSettingsDialog(const SaverPaths& p, const TextValues& t) override { return inner_.RunSettingsDialog(p, t); }
-    std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t host, const RgbPicture& picture) override {
-        return inner_.OpenPreview(host, picture);
-    }
-    int ChangePassword(std::int64_t host) override { return inner_.ChangePassword(host); }
-    std::unique_ptr<ShowPlatform> OpenShow(MonitorMode monitors) override {
-        return std::make_unique<FirstFrameShow>(inner_.OpenShow(monitors), firstFrame_);
-    }
-    std::unique_ptr<MusicPlayer> OpenMusic() override { return std::make_unique<SilentMusicPlayer>(); }
-    void ReportError(const std::string& message) override { inner_.ReportError(message); }
-    void ReportQuietly(const std::string& message) override { inner_.ReportQuietly(message); }
-    std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) override {
-        return inner_.OpenDisplayGamma(display);
-    }
-    std::string ReadUntilShowEnds() override { return inner_.ReadUntilShowEnds(); }
-    bool ClaimDeskMusic() override { return false; }
-    std::int64_t ProcessId() override { return inner_.ProcessId(); }
-    bool ProcessRunning(std::int64_t pid) override { return inner_.ProcessRunning(pid); }
-
-private:
-    X11SaverPlatform inner_;
-    std::filesystem::path data_;
-    std::chrono::steady_clock::time_point& firstFrame_;
 };
 
 // Launch to first frame (mean of `runs`) against the floor (mean over the three groups).
@@ -107,7 +60,9 @@ int BenchLaunch(int runs) {
     double launchTotal = 0;
     for (int run = 0; run < runs; ++run) {
         std::chrono::steady_clock::time_point firstFrame{};
-        BenchPlatform platform(data, firstFrame);
+        BenchPlatform platform(
+            data, {true, 0},
+            [&](std::unique_ptr<ShowPlatform> show) { return std::make_unique<FirstFrameShow>(std::move(show), firstFrame); });
         const auto start = std::chrono::steady_clock::now();
         if (StartSaver({"/s"}, platform) != 0) return 1;
         launchTotal += Ms(firstFrame - start).count();
@@ -254,7 +209,7 @@ int BenchFps(int frames) {
 
 }  // namespace
 
-// `launch [runs]`, `fps [frames]` or `monitors [frames]`.
+// `launch [runs]`, `fps [frames]`, `monitors [frames]` or `dpms [seconds]`.
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
@@ -262,10 +217,11 @@ int main(int argc, char** argv) {
         if (what == "launch") return BenchLaunch(count > 0 ? count : 5);
         if (what == "fps") return BenchFps(count > 0 ? count : 120);
         if (what == "monitors") return drellion::BenchMonitors(count > 0 ? count : 150);
+        if (what == "dpms") return drellion::BenchSleepingDisplay(count > 0 ? count : 10);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "show benchmark: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | fps [frames] | monitors [frames]\n");
+    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | fps [frames] | monitors [frames] | dpms [seconds]\n");
     return 2;
 }
