@@ -1,6 +1,8 @@
 // Benchmarks of the show on a real X display (run by bench/run-show-benchmarks under Xvfb):
-//   launch   — start-up to the first tunnel frame, against decoding, tiling and uploading the
-//              same pictures alone;
+//   launch   — start-up to the first tunnel frame, against GL set-up and the first pair of
+//              pictures alone (launch_benchmark.cpp);
+//   stream   — frame intervals while the rest of the pictures stream in, against those after
+//              (stream_benchmark.cpp);
 //   fps      — frames per second of the tunnel (one layer, and two as in a cross-fade) against
 //              full-screen textured quads with the same textures drawn the same way; and the
 //              cost of a cross-fade frame against an idle one, in two passes and in one;
@@ -18,7 +20,9 @@
 #include "bench_textures.h"
 #include "gl/gl_api.h"
 #include "display/gl_setup.h"
+#include "launch_benchmark.h"
 #include "monitor_benchmarks.h"
+#include "stream_benchmark.h"
 #include "platform/x11/x11_saver_platform.h"
 #include "shell/start_saver.h"
 #include "tunnel/tunnel_drawing.h"
@@ -27,110 +31,6 @@ namespace {
 
 using namespace drellion;
 using Ms = std::chrono::duration<double, std::milli>;
-
-// Forwards to the X11 show and ends it right after its first frame, noting when that was.
-class FirstFrameShow final : public ShowPlatform {
-public:
-    FirstFrameShow(std::unique_ptr<ShowPlatform> inner, std::chrono::steady_clock::time_point& firstFrame)
-        : inner_(std::move(inner)), firstFrame_(firstFrame) {}
-    DisplayMetrics MeasureDisplay() override { return inner_->MeasureDisplay(); }
-    void ShowLoadingScreen(const LoaderScene& scene) override { inner_->ShowLoadingScreen(scene); }
-    void PumpMessages() override { inner_->PumpMessages(); }
-    void CreateGLWindow(const std::string& title) override { inner_->CreateGLWindow(title); }
-    void ShowGLWindow() override { inner_->ShowGLWindow(); }
-    void* GetGLProcAddress(const char* name) override { return inner_->GetGLProcAddress(name); }
-    bool EnableVSync() override { return inner_->EnableVSync(); }
-    int RefreshRateHz() override { return inner_->RefreshRateHz(); }
-    bool PollEvent(Event& event) override {
-        if (!swapped_) return inner_->PollEvent(event);
-        event = {EventKind::Close};
-        return true;
-    }
-    void SwapBuffers() override {
-        inner_->SwapBuffers();
-        glFinish();
-        if (!swapped_) firstFrame_ = std::chrono::steady_clock::now();
-        swapped_ = true;
-    }
-    void WaitForEvents(int ms) override { inner_->WaitForEvents(ms); }
-    DisplayGamma* Gamma() override { return inner_->Gamma(); }
-    std::vector<MonitorInfo> ListMonitors() override { return inner_->ListMonitors(); }
-    std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override { return inner_->StartGammaWatchdog(); }
-    void ReleaseGL() override { inner_->ReleaseGL(); }
-    void NotifyHostShowEnded(std::int64_t host) override { inner_->NotifyHostShowEnded(host); }
-    bool StopRequested() override { return inner_->StopRequested(); }
-    void SetUrgentEnd(std::function<void()> urgentEnd) override { inner_->SetUrgentEnd(std::move(urgentEnd)); }
-
-private:
-    std::unique_ptr<ShowPlatform> inner_;
-    std::chrono::steady_clock::time_point& firstFrame_;
-    bool swapped_ = false;
-};
-
-// The Linux platform with the first-frame show, data in a private folder.
-class BenchPlatform final : public SaverPlatform {
-public:
-    BenchPlatform(std::filesystem::path data, std::chrono::steady_clock::time_point& firstFrame)
-        : inner_({true, 0}), data_(std::move(data)), firstFrame_(firstFrame) {}
-    std::filesystem::path DataDir() override { return data_; }
-    std::filesystem::path LegacyDataDir() override { return {}; }
-    const Clock& TheClock() override { return inner_.TheClock(); }
-    int RunSettingsDialog(const SaverPaths& p, const TextValues& t) override { return inner_.RunSettingsDialog(p, t); }
-    std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t host, const RgbPicture& picture) override {
-        return inner_.OpenPreview(host, picture);
-    }
-    int ChangePassword(std::int64_t host) override { return inner_.ChangePassword(host); }
-    std::unique_ptr<ShowPlatform> OpenShow(MonitorMode monitors) override {
-        return std::make_unique<FirstFrameShow>(inner_.OpenShow(monitors), firstFrame_);
-    }
-    std::unique_ptr<MusicPlayer> OpenMusic() override { return std::make_unique<SilentMusicPlayer>(); }
-    void ReportError(const std::string& message) override { inner_.ReportError(message); }
-    void ReportQuietly(const std::string& message) override { inner_.ReportQuietly(message); }
-    std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) override {
-        return inner_.OpenDisplayGamma(display);
-    }
-    std::string ReadUntilShowEnds() override { return inner_.ReadUntilShowEnds(); }
-    bool ClaimDeskMusic() override { return false; }
-    std::int64_t ProcessId() override { return inner_.ProcessId(); }
-    bool ProcessRunning(std::int64_t pid) override { return inner_.ProcessRunning(pid); }
-
-private:
-    X11SaverPlatform inner_;
-    std::filesystem::path data_;
-    std::chrono::steady_clock::time_point& firstFrame_;
-};
-
-// Launch to first frame (mean of `runs`) against the floor (mean over the three groups).
-int BenchLaunch(int runs) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "drellion-bench-launch";
-    double launchTotal = 0;
-    for (int run = 0; run < runs; ++run) {
-        std::chrono::steady_clock::time_point firstFrame{};
-        BenchPlatform platform(data, firstFrame);
-        const auto start = std::chrono::steady_clock::now();
-        if (StartSaver({"/s"}, platform) != 0) return 1;
-        launchTotal += Ms(firstFrame - start).count();
-    }
-    double floorTotal = 0;
-    {
-        X11ShowPlatform show({true, 0});
-        show.CreateGLWindow("floor");
-        for (int group = 1; group <= 3; ++group) {
-            const auto start = std::chrono::steady_clock::now();
-            const std::vector<TextureName> names = UploadGroup(show, group);
-            glFinish();
-            floorTotal += Ms(std::chrono::steady_clock::now() - start).count();
-            glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
-        }
-    }
-    std::filesystem::remove_all(data);
-    const double launch = launchTotal / runs;
-    const double floor = floorTotal / 3;
-    std::printf("launch to first frame: %.0f ms (mean of %d)\n", launch, runs);
-    std::printf("floor (decode + tile + upload alone): %.0f ms (mean of the three groups)\n", floor);
-    std::printf("launch / floor: %.2f (goal <= 1.3)\n", launch / floor);
-    return 0;
-}
 
 // Draws `frames` frames with `draw` and returns frames per second.
 template <typename Draw>
@@ -201,13 +101,6 @@ void FullScreenCrossFade(const std::vector<TextureName>& textures, const CrossFa
     EndCrossFadePass(pass);
 }
 
-// One tunnel frame, the tunnel a little further on than the last.
-void TunnelFrame(TunnelState& state, TunnelDrawing& drawing) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    state.Tunnel_Angle += 0.3f;
-    Draw_Tunnel(state, drawing);
-}
 
 // Tunnel frames against full-screen quads, one layer and a cross-fade; then cross-fade frames
 // against idle frames of the same tunnel, drawn alternately, in two passes and in one.
@@ -253,18 +146,19 @@ int BenchFps(int frames) {
 
 }  // namespace
 
-// `launch [runs]`, `fps [frames]` or `monitors [frames]`.
+// `launch [runs]`, `stream [runs]`, `fps [frames]` or `monitors [frames]`.
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
     try {
-        if (what == "launch") return BenchLaunch(count > 0 ? count : 5);
+        if (what == "launch") return drellion::BenchLaunch(count > 0 ? count : 5);
+        if (what == "stream") return drellion::BenchStream(count > 0 ? count : 3);
         if (what == "fps") return BenchFps(count > 0 ? count : 120);
         if (what == "monitors") return drellion::BenchMonitors(count > 0 ? count : 150);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "show benchmark: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | fps [frames] | monitors [frames]\n");
+    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | stream [runs] | fps [frames] | monitors [frames]\n");
     return 2;
 }

@@ -13,6 +13,10 @@
 
 namespace drellion {
 
+// The picture bytes the show uploads per frame while it runs: a 768 × 1024 picture with its
+// mip levels (4 MB) takes 16 frames, each a millisecond or so longer on a software renderer.
+inline constexpr std::size_t ShowUploadBytesPerFrame = 256 * 1024;
+
 // Where texture levels go: GL in the show, a recording in the tests.
 class TextureUploader {
 public:

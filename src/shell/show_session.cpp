@@ -20,10 +20,6 @@
 namespace drellion {
 namespace {
 
-// The picture bytes uploaded per frame while the show runs: a 768 × 1024 picture with its
-// mip levels (4 MB) takes 16 frames, each a millisecond or so longer on a software renderer.
-constexpr std::size_t UploadBytesPerFrame = 256 * 1024;
-
 // The show once the platform is open; the files are cleaned up by the caller's guard.
 void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& music, const SaverSettings& settings,
                  SaverPlatform& platform, ExtractedFiles& files) {
@@ -75,7 +71,7 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
               },
               [&](int fps) {
                   // The other pictures come in a share per frame, until all are up.
-                  if (!pictures.Complete()) pictures.Step(*state.Uploader, state.Textures, UploadBytesPerFrame);
+                  if (!pictures.Complete()) pictures.Step(*state.Uploader, state.Textures, ShowUploadBytesPerFrame);
                   ComposeMonitors(layout, windowHeight,
                                   {state.Tunnel, state.Drawing, state.Textures.Font_Texture, state.Settings,
                                    state.Overlays, fps, clock.LocalTime()});
