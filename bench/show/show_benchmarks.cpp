@@ -9,6 +9,8 @@
 //   monitors — the show's frames on every monitor of the display against one monitor
 //              (monitor_benchmarks.cpp).
 // Everything is printed as figures and ratios; nothing is asserted.
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -152,7 +154,10 @@ int main(int argc, char** argv) {
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
     try {
         if (what == "launch") return drellion::BenchLaunch(count > 0 ? count : 5);
-        if (what == "stream") return drellion::BenchStream(count > 0 ? count : 3);
+        if (what == "stream") {
+            XInitThreads();  // its shared-context way uploads from a second thread
+            return drellion::BenchStream(count > 0 ? count : 3);
+        }
         if (what == "fps") return BenchFps(count > 0 ? count : 120);
         if (what == "monitors") return drellion::BenchMonitors(count > 0 ? count : 150);
     } catch (const std::exception& error) {
