@@ -33,4 +33,11 @@ TunnelState TunnelWith(int layers, const std::vector<TextureName>& textures) {
     return state;
 }
 
+void TunnelFrame(TunnelState& state, TunnelDrawing& drawing) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    state.Tunnel_Angle += 0.3f;
+    Draw_Tunnel(state, drawing);
+}
+
 }  // namespace drellion

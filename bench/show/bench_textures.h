@@ -5,6 +5,7 @@
 
 #include "images/texture_upload.h"
 #include "platform/platform.h"
+#include "tunnel/tunnel_drawing.h"
 #include "tunnel/tunnel_state.h"
 
 namespace drellion {
@@ -16,5 +17,8 @@ std::vector<TextureName> UploadGroup(ShowPlatform& show, int group);
 // The tunnel between cross-fades (one layer) or halfway through one (two layers) over the
 // first two of `textures`, without the fade-in tint.
 TunnelState TunnelWith(int layers, const std::vector<TextureName>& textures);
+
+// One tunnel frame, the tunnel a little further on than the last.
+void TunnelFrame(TunnelState& state, TunnelDrawing& drawing);
 
 }  // namespace drellion

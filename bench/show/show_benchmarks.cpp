@@ -1,6 +1,8 @@
 // Benchmarks of the show on a real X display (run by bench/run-show-benchmarks under Xvfb):
-//   launch   — start-up to the first tunnel frame, against decoding, tiling and uploading the
-//              same pictures alone;
+//   launch   — start-up to the first tunnel frame, against GL set-up and the first pair of
+//              pictures alone (launch_benchmark.cpp);
+//   stream   — frame intervals while the rest of the pictures stream in, against those after
+//              (stream_benchmark.cpp);
 //   fps      — frames per second of the tunnel (one layer, and two as in a cross-fade) against
 //              full-screen textured quads with the same textures drawn the same way; and the
 //              cost of a cross-fade frame against an idle one, in two passes and in one;
@@ -9,6 +11,8 @@
 //   dpms     — the show's CPU with its music while the display sleeps, against awake
 //              (sleep_benchmark.cpp).
 // Everything is printed as figures and ratios; nothing is asserted.
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,12 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "bench_platform.h"
 #include "bench_textures.h"
 #include "gl/gl_api.h"
 #include "display/gl_setup.h"
+#include "launch_benchmark.h"
 #include "monitor_benchmarks.h"
 #include "sleep_benchmark.h"
+#include "stream_benchmark.h"
 #include "platform/x11/x11_saver_platform.h"
 #include "shell/start_saver.h"
 #include "tunnel/tunnel_drawing.h"
@@ -31,62 +36,6 @@ namespace {
 
 using namespace drellion;
 using Ms = std::chrono::duration<double, std::milli>;
-
-// Ends the X11 show right after its first frame, noting when that was.
-class FirstFrameShow final : public ForwardingShow {
-public:
-    FirstFrameShow(std::unique_ptr<ShowPlatform> inner, std::chrono::steady_clock::time_point& firstFrame)
-        : ForwardingShow(std::move(inner)), firstFrame_(firstFrame) {}
-    bool PollEvent(Event& event) override {
-        if (!swapped_) return ForwardingShow::PollEvent(event);
-        event = {EventKind::Close};
-        return true;
-    }
-    void SwapBuffers() override {
-        ForwardingShow::SwapBuffers();
-        glFinish();
-        if (!swapped_) firstFrame_ = std::chrono::steady_clock::now();
-        swapped_ = true;
-    }
-
-private:
-    std::chrono::steady_clock::time_point& firstFrame_;
-    bool swapped_ = false;
-};
-
-// Launch to first frame (mean of `runs`) against the floor (mean over the three groups).
-int BenchLaunch(int runs) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "drellion-bench-launch";
-    double launchTotal = 0;
-    for (int run = 0; run < runs; ++run) {
-        std::chrono::steady_clock::time_point firstFrame{};
-        BenchPlatform platform(
-            data, {true, 0},
-            [&](std::unique_ptr<ShowPlatform> show) { return std::make_unique<FirstFrameShow>(std::move(show), firstFrame); });
-        const auto start = std::chrono::steady_clock::now();
-        if (StartSaver({"/s"}, platform) != 0) return 1;
-        launchTotal += Ms(firstFrame - start).count();
-    }
-    double floorTotal = 0;
-    {
-        X11ShowPlatform show({true, 0});
-        show.CreateGLWindow("floor");
-        for (int group = 1; group <= 3; ++group) {
-            const auto start = std::chrono::steady_clock::now();
-            const std::vector<TextureName> names = UploadGroup(show, group);
-            glFinish();
-            floorTotal += Ms(std::chrono::steady_clock::now() - start).count();
-            glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
-        }
-    }
-    std::filesystem::remove_all(data);
-    const double launch = launchTotal / runs;
-    const double floor = floorTotal / 3;
-    std::printf("launch to first frame: %.0f ms (mean of %d)\n", launch, runs);
-    std::printf("floor (decode + tile + upload alone): %.0f ms (mean of the three groups)\n", floor);
-    std::printf("launch / floor: %.2f (goal <= 1.3)\n", launch / floor);
-    return 0;
-}
 
 // Draws `frames` frames with `draw` and returns frames per second.
 template <typename Draw>
@@ -157,13 +106,6 @@ void FullScreenCrossFade(const std::vector<TextureName>& textures, const CrossFa
     EndCrossFadePass(pass);
 }
 
-// One tunnel frame, the tunnel a little further on than the last.
-void TunnelFrame(TunnelState& state, TunnelDrawing& drawing) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    state.Tunnel_Angle += 0.3f;
-    Draw_Tunnel(state, drawing);
-}
 
 // Tunnel frames against full-screen quads, one layer and a cross-fade; then cross-fade frames
 // against idle frames of the same tunnel, drawn alternately, in two passes and in one.
@@ -209,12 +151,16 @@ int BenchFps(int frames) {
 
 }  // namespace
 
-// `launch [runs]`, `fps [frames]`, `monitors [frames]` or `dpms [seconds]`.
+// `launch [runs]`, `stream [runs]`, `fps [frames]`, `monitors [frames]` or `dpms [seconds]`.
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
     try {
-        if (what == "launch") return BenchLaunch(count > 0 ? count : 5);
+        if (what == "launch") return drellion::BenchLaunch(count > 0 ? count : 5);
+        if (what == "stream") {
+            XInitThreads();  // its shared-context way uploads from a second thread
+            return drellion::BenchStream(count > 0 ? count : 3);
+        }
         if (what == "fps") return BenchFps(count > 0 ? count : 120);
         if (what == "monitors") return drellion::BenchMonitors(count > 0 ? count : 150);
         if (what == "dpms") return drellion::BenchSleepingDisplay(count > 0 ? count : 10);
@@ -222,6 +168,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "show benchmark: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | fps [frames] | monitors [frames] | dpms [seconds]\n");
+    std::fprintf(stderr,
+                 "usage: drellion_show_bench launch [runs] | stream [runs] | fps [frames] | monitors [frames] | "
+                 "dpms [seconds]\n");
     return 2;
 }

@@ -5,8 +5,9 @@
 
 namespace drellion {
 
-PicturePrefetch::PicturePrefetch(int textureGroup, std::size_t capacity)
-    : capacity_(capacity == 0 ? 1 : capacity), worker_([this, textureGroup] { Run(textureGroup); }) {}
+PicturePrefetch::PicturePrefetch(int textureGroup, std::vector<int> positions, std::size_t capacity)
+    : capacity_(capacity == 0 ? 1 : capacity),
+      worker_([this, textureGroup, positions = std::move(positions)] { Run(textureGroup, positions); }) {}
 
 PicturePrefetch::~PicturePrefetch() {
     {
@@ -17,15 +18,18 @@ PicturePrefetch::~PicturePrefetch() {
     worker_.join();
 }
 
-void PicturePrefetch::Run(int textureGroup) {
+void PicturePrefetch::Run(int textureGroup, const std::vector<int>& positions) {
     try {
-        LoadTextureGroup(
-            textureGroup,
-            [this](RgbPicture&& picture) {
+        LoadTexturePictures(
+            textureGroup, positions,
+            [this](int position, RgbPicture&& picture) {
+                // The levels are built before waiting for room, the tiled picture dropped with them.
+                TexturePixels pixels = PrepareTexturePixels(picture, position);
+                picture = {};
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [this] { return cancelled_ || ready_.size() < capacity_; });
                 if (cancelled_) return false;
-                ready_.push_back(std::move(picture));
+                ready_.push_back(std::move(pixels));
                 changed_.notify_all();
                 return true;
             },
@@ -42,17 +46,35 @@ void PicturePrefetch::Run(int textureGroup) {
     changed_.notify_all();
 }
 
-std::optional<RgbPicture> PicturePrefetch::Next() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
+std::optional<TexturePixels> PicturePrefetch::TakeLocked() {
     if (!ready_.empty()) {
-        RgbPicture picture = std::move(ready_.front());
+        TexturePixels pixels = std::move(ready_.front());
         ready_.pop_front();
         changed_.notify_all();
-        return picture;
+        return pixels;
     }
-    if (failure_) std::rethrow_exception(failure_);
+    if (finished_ && failure_) {
+        const std::exception_ptr failure = failure_;
+        failure_ = nullptr;
+        std::rethrow_exception(failure);
+    }
     return std::nullopt;
+}
+
+std::optional<TexturePixels> PicturePrefetch::Next() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
+    return TakeLocked();
+}
+
+std::optional<TexturePixels> PicturePrefetch::TryNext() {
+    std::lock_guard lock(mutex_);
+    return TakeLocked();
+}
+
+bool PicturePrefetch::Exhausted() {
+    std::lock_guard lock(mutex_);
+    return finished_ && ready_.empty() && !failure_;
 }
 
 }  // namespace drellion

@@ -1,5 +1,6 @@
-// Decoding and tiling the group's pictures on a worker thread while the main thread sets up
-// the display, so the show starts sooner; at most a few pictures wait at a time.
+// Decoding, tiling and building the mip levels of the group's pictures on a worker thread,
+// so the main thread only uploads them: the first pair while the display is set up, the
+// rest while the show runs. At most a few pictures wait at a time.
 #pragma once
 
 #include <condition_variable>
@@ -8,33 +9,41 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
-#include "images/rgb_picture.h"
+#include "images/texture_pixels.h"
 
 namespace drellion {
 
-// One group's pictures, made in order by a worker and taken in order by the caller.
+// One group's pictures, made by a worker in the order of `positions` and taken in that order.
 class PicturePrefetch {
 public:
-    // Starts the worker on group `textureGroup`; `capacity` pictures may wait at most.
-    explicit PicturePrefetch(int textureGroup, std::size_t capacity = 3);
-    // Stops the worker (after the decoding or tiling it is doing) and waits for it.
+    // Starts the worker on the pictures at `positions` of group `textureGroup`; `capacity`
+    // pictures may wait at most.
+    PicturePrefetch(int textureGroup, std::vector<int> positions, std::size_t capacity = 1);
+    // Stops the worker (after the step it is doing) and waits for it.
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
-    // The next tiled picture, waiting for it; nothing once the group is done. A failure of
-    // the worker (a damaged picture) is raised here.
-    std::optional<RgbPicture> Next();
+    // The next picture, waiting for it; nothing once all were taken. A failure of the worker
+    // (a damaged picture) is raised here.
+    std::optional<TexturePixels> Next();
+    // The next picture if one is waiting, else nothing at once.
+    std::optional<TexturePixels> TryNext();
+    // True once every picture was taken (or the worker failed and its failure was raised).
+    bool Exhausted();
 
 private:
     // The worker's loop.
-    void Run(int textureGroup);
+    void Run(int textureGroup, const std::vector<int>& positions);
+    // Takes the front picture, or raises the worker's failure; the lock is held.
+    std::optional<TexturePixels> TakeLocked();
 
     std::size_t capacity_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<RgbPicture> ready_;
+    std::deque<TexturePixels> ready_;
     bool finished_ = false;
     bool cancelled_ = false;
     std::exception_ptr failure_;

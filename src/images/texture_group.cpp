@@ -19,15 +19,39 @@ PictureRange TextureGroupRange(int textureGroup) {
     }
 }
 
+std::vector<int> PositionsFirstPairFirst(int count, int first) {
+    std::vector<int> positions;
+    if (count < 1) return positions;
+    if (first < 1 || first > count) first = 1;
+    positions.push_back(first);
+    const int second = first < count ? first + 1 : 1;
+    if (second != first) positions.push_back(second);
+    for (int p = 1; p <= count; ++p) {
+        if (p != first && p != second) positions.push_back(p);
+    }
+    return positions;
+}
+
+void LoadTexturePictures(int textureGroup, const std::vector<int>& positions,
+                         const std::function<bool(int position, RgbPicture&&)>& take,
+                         const std::function<bool()>& stopped) {
+    const PictureRange range = TextureGroupRange(textureGroup);
+    for (const int position : positions) {
+        if (stopped && stopped()) break;
+        const int number = range.First + position - 1;
+        RgbPicture picture = DecodeJpeg(FindResource(TextureResourceName("Texx_", number), "JPEG"));
+        if (stopped && stopped()) break;
+        if (!take(position, MirrorTile(picture))) break;
+    }
+}
+
 void LoadTextureGroup(int textureGroup, const std::function<bool(RgbPicture&&)>& take,
                       const std::function<bool()>& stopped) {
     const PictureRange range = TextureGroupRange(textureGroup);
-    for (int n = range.First; n <= range.Last; ++n) {
-        if (stopped && stopped()) break;
-        RgbPicture picture = DecodeJpeg(FindResource(TextureResourceName("Texx_", n), "JPEG"));
-        if (stopped && stopped()) break;
-        if (!take(MirrorTile(picture))) break;
-    }
+    std::vector<int> positions;
+    for (int p = 1; p <= range.Last - range.First + 1; ++p) positions.push_back(p);
+    LoadTexturePictures(
+        textureGroup, positions, [&take](int, RgbPicture&& picture) { return take(std::move(picture)); }, stopped);
 }
 
 }  // namespace drellion

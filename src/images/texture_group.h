@@ -15,8 +15,21 @@ std::string TextureResourceName(const std::string& prefix, int number);
 // First and last picture number of a group: 1 → 1…11, 2 → 12…23, 3 → 24…33.
 struct PictureRange {
     int First, Last;
+    int Count() const { return Last - First + 1; }
 };
 PictureRange TextureGroupRange(int textureGroup);
+
+// The group's list positions (1 … count) in the order the show wants their pictures: the
+// pair it opens with, `first` and the one after it (the first after the last), then the
+// others in list order.
+std::vector<int> PositionsFirstPairFirst(int count, int first);
+
+// Decodes the pictures at the group's list `positions` one by one, in that order, and hands
+// each, mirror-tiled, with its position to `take`, which returns false to stop early.
+// `stopped`, when given, is asked before each decoding and each tiling.
+void LoadTexturePictures(int textureGroup, const std::vector<int>& positions,
+                         const std::function<bool(int position, RgbPicture&&)>& take,
+                         const std::function<bool()>& stopped = nullptr);
 
 // Decodes the group's pictures one by one and hands each, mirror-tiled, to `take`, which
 // returns false to stop early. `stopped`, when given, is asked before each decoding and each

@@ -84,6 +84,31 @@ TextureName BuildTexture(int width, int height, unsigned format, const std::uint
     return name;
 }
 
+TextureName GLTextureUploader::Allocate(int width, int height, int levels) {
+    using TexStorage2D = void(APIENTRY*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    if (const auto storage = reinterpret_cast<TexStorage2D>(caps_.TexStorage2D)) {
+        storage(GL_TEXTURE_2D, levels, 0x8058 /* GL_RGBA8 */, width, height);
+        return name;
+    }
+    for (int level = 0; level < levels; ++level) {
+        const int w = width >> level;
+        const int h = height >> level;
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w > 0 ? w : 1, h > 0 ? h : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+    }
+    return name;
+}
+
+void GLTextureUploader::UploadRows(TextureName texture, int level, int row, int width, int rows,
+                                   const std::uint8_t* pixels) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, row, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
 TextureName TGAToTexture(const TTGAImage& image, const TextureUploadCaps& caps) {
     return BuildTexture(image.Header().Width, image.Header().Height, GL_BGRA, image.PixelData().data(), caps);
 }

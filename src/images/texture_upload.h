@@ -7,6 +7,7 @@
 
 #include "images/rgb_picture.h"
 #include "images/texture_list.h"
+#include "images/texture_stream.h"
 #include "images/tga_image.h"
 
 namespace drellion {
@@ -37,6 +38,17 @@ int MipLevelCount(int width, int height);
 // an RGBA texture; `format` says how the bytes are ordered (GL_RGBA or GL_BGRA).
 TextureName BuildTexture(int width, int height, unsigned format, const std::uint8_t* pixels,
                          const TextureUploadCaps& caps = {});
+
+// Texture levels into the current GL context, as RGBA8 textures of the full mip chain.
+class GLTextureUploader final : public TextureUploader {
+public:
+    explicit GLTextureUploader(const TextureUploadCaps& caps) : caps_(caps) {}
+    TextureName Allocate(int width, int height, int levels) override;
+    void UploadRows(TextureName texture, int level, int row, int width, int rows, const std::uint8_t* pixels) override;
+
+private:
+    TextureUploadCaps caps_;
+};
 
 // Uploads a 32-bit TGA picture as it lies in memory (B, G, R, A: GL_BGRA).
 TextureName TGAToTexture(const TTGAImage& image, const TextureUploadCaps& caps = {});

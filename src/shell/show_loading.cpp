@@ -1,13 +1,9 @@
 // The loading stages of the show, between the start and the first frame.
 #include "shell/show_loading.h"
 
-#include <optional>
-
 #include "display/gl_setup.h"
 #include "gl/gl_api.h"
 #include "images/loader_scene.h"
-#include "images/mirror_tile.h"
-#include "images/picture_prefetch.h"
 #include "images/texture_upload.h"
 #include "images/tga_image.h"
 #include "resources/find_resource.h"
@@ -15,13 +11,11 @@
 
 namespace drellion {
 
-LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::string& title, int textureGroup,
+LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::string& title, TextureStream& pictures,
                     ShowState& state, ExtractedFiles& files) {
     LoadedShow loaded;
     if (show.StopRequested()) return loaded;
     const DisplayMetrics display = show.MeasureDisplay();
-    // The pictures are decoded and tiled meanwhile, while the display is being set up.
-    PicturePrefetch pictures(textureGroup);
     show.ShowLoadingScreen(BuildLoaderScene(display.Width, display.Height));
     show.PumpMessages();
     // Setting the display up is the longest stage (a screen locker that ends us right after
@@ -38,19 +32,13 @@ LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::stri
     const auto lookup = [&show](const char* name) { return show.GetGLProcAddress(name); };
     const TextureUploadCaps caps = ResolveTextureUploadCaps(lookup);
     state.Drawing.OnePass = PrepareCrossFadePass(lookup);
-    state.Textures.Texture_Ids.assign(1, 0);
-    {
-        TTarnwickLongWord buffer;  // one RGBA buffer for every picture, freed before the font
-        while (std::optional<RgbPicture> picture = pictures.Next()) {
-            BitmapToRGBA(*picture, buffer);
-            state.Textures.Texture_Ids.push_back(BuildTexture(
-                picture->Width, picture->Height, GL_RGBA, reinterpret_cast<const std::uint8_t*>(buffer.data()), caps));
-            show.PumpMessages();
-            if (show.StopRequested()) break;
-        }
+    state.Uploader = std::make_unique<GLTextureUploader>(caps);
+    pictures.Expect(state.Textures);
+    // The show opens on two pictures: the first frame waits for them alone.
+    for (int picture = 0; picture < 2 && pictures.UploadNextWhole(*state.Uploader, state.Textures); ++picture) {
+        show.PumpMessages();
+        if (show.StopRequested()) return loaded;
     }
-    state.Textures.Texture_Count = static_cast<int>(state.Textures.Texture_Ids.size()) - 1;
-    if (show.StopRequested()) return loaded;
 
     TTGAImage font;
     ByteStream stream(FindResource("FONTLINES", "TGA"));

@@ -4,6 +4,7 @@
 
 #include "files/extracted_files.h"
 #include "files/saver_paths.h"
+#include "images/texture_stream.h"
 #include "platform/platform.h"
 #include "shell/show_state.h"
 
@@ -15,12 +16,13 @@ struct LoadedShow {
     bool Complete = false;      // false when a stop request cut the loading short
 };
 
-// Runs the loading stages in their order: the pictures of `textureGroup` are decoded on a
-// worker while the loading screen goes up, the track is written (into `files`), the GL
-// window (hidden) and context are made, the pictures uploaded as the worker hands them
-// over, then the font. A stop request is looked at before the loading screen, after it and
-// after each picture. Throws ShowStartError when the window or context cannot be made.
-LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::string& title, int textureGroup,
+// Runs the loading stages in their order while the worker of `pictures` makes the pictures
+// ready: the loading screen goes up, the track is written (into `files`), the GL window
+// (hidden) and context are made, the first pair of pictures is uploaded whole, then the font;
+// the other pictures are left to stream in while the show runs. A stop request is looked at
+// before the loading screen, after it and after each picture. Throws ShowStartError when the
+// window or context cannot be made.
+LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::string& title, TextureStream& pictures,
                     ShowState& state, ExtractedFiles& files);
 
 }  // namespace drellion

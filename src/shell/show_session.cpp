@@ -10,6 +10,8 @@
 #include "display/gl_setup.h"
 #include "display/monitor_layout.h"
 #include "display/show_input.h"
+#include "images/texture_group.h"
+#include "images/texture_stream.h"
 #include "shell/show_loading.h"
 #include "shell/show_state.h"
 #include "tunnel/launch_rules.h"
@@ -27,15 +29,18 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     RandomSource random(ClockSeeder(clock));
     const LaunchChoice launchChoice = ChooseLaunch(random);
     state.Tunnel.Tunnel_Speed = launchChoice.Speed;
+    // The opening pair is drawn before loading so that its pictures are made first.
+    const int firstPosition =
+        ChooseFirstPosition(TextureGroupRange(launchChoice.TextureGroup).Count(), random);
+    TextureStream pictures(launchChoice.TextureGroup, firstPosition);
 
-    const LoadedShow loaded =
-        LoadShow(show, launch.Paths, launch.Texts.SaverName, launchChoice.TextureGroup, state, files);
+    const LoadedShow loaded = LoadShow(show, launch.Paths, launch.Texts.SaverName, pictures, state, files);
     if (!loaded.Complete) return;
     if (!loaded.TrackWritten) {
         // A full disk, say: the show goes on without music, and says why.
         platform.ReportQuietly(MessageText(MessageId::FileNotWritten, {launch.Paths.TrackPath.string()}));
     }
-    ChooseFirstPair(state.Tunnel, state.Textures, random);
+    SetFirstPair(state.Tunnel, state.Textures, firstPosition);
     show.ShowGLWindow();
     const bool vsync = show.EnableVSync();
     GammaGuard gamma(show, platform, state.Settings);
@@ -65,6 +70,8 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
                   layout = LayOutMonitors(monitors, state.Settings.Monitors, {0, 0, width, height});
               },
               [&](int fps) {
+                  // The other pictures come in a share per frame, until all are up.
+                  if (!pictures.Complete()) pictures.Step(*state.Uploader, state.Textures, ShowUploadBytesPerFrame);
                   ComposeMonitors(layout, windowHeight,
                                   {state.Tunnel, state.Drawing, state.Textures.Font_Texture, state.Settings,
                                    state.Overlays, fps, clock.LocalTime()});

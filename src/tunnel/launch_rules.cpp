@@ -25,13 +25,16 @@ LaunchChoice ChooseLaunch(RandomSource& random) {
     return choice;
 }
 
-void ChooseFirstPair(TunnelState& tunnel, const TextureList& textures, RandomSource& random) {
+int ChooseFirstPosition(int count, RandomSource& random) {
+    return count < 1 ? 1 : random.U(count - 1) + 1;
+}
+
+void SetFirstPair(TunnelState& tunnel, const TextureList& textures, int position) {
     const int count = textures.Texture_Count;
     if (count < 1) return;
-    const int k = random.U(count - 1) + 1;
-    tunnel.Texture_Pos = k;
-    tunnel.Texture_A = textures.Id(k);
-    tunnel.Texture_B = k < count ? textures.Id(k + 1) : textures.Id(1);
+    tunnel.Texture_Pos = position;
+    tunnel.Texture_A = textures.Id(position);
+    tunnel.Texture_B = position < count ? textures.Id(position + 1) : textures.Id(1);
 }
 
 }  // namespace drellion

@@ -17,7 +17,11 @@ struct LaunchChoice {
 // speed itself, in that order.
 LaunchChoice ChooseLaunch(RandomSource& random);
 
-// Slot A shows a random entry other than the last; slot B holds the entry after it.
-void ChooseFirstPair(TunnelState& tunnel, const TextureList& textures, RandomSource& random);
+// The list position the show opens with: a random entry of `count` other than the last
+// (drawn before anything is loaded, so that this pair is uploaded first).
+int ChooseFirstPosition(int count, RandomSource& random);
+
+// Slot A shows the entry at `position` (it becomes Texture_Pos); slot B holds the entry after it.
+void SetFirstPair(TunnelState& tunnel, const TextureList& textures, int position);
 
 }  // namespace drellion

@@ -18,13 +18,15 @@ TextureChanger::TextureChanger(Scheduler& scheduler, TunnelState& tunnel, const 
 void TextureChanger::Step_Texture(std::uint8_t key) {
     if (key != 0) keyStates_[key] = true;
     TunnelState& t = tunnel_;
-    if (t.Blend_Idle && textures_.Texture_Count > 1 && keyStates_[13]) {
+    // A picture still on its way to the GPU cannot be faded in: the request goes like one
+    // that comes while a cross-fade runs.
+    const int next = t.Texture_Pos + 1 > textures_.Texture_Count ? 1 : t.Texture_Pos + 1;
+    if (t.Blend_Idle && textures_.Texture_Count > 1 && keyStates_[13] && textures_.IsUploaded(next)) {
         t.Tunnel_Speed *= 1.1f;
         t.Blend_Idle = false;
         if (t.Layer_A_On) t.Layer_B_On = true;
         if (t.Layer_B_On) t.Layer_A_On = true;
-        t.Texture_Pos += 1;
-        if (t.Texture_Pos > textures_.Texture_Count) t.Texture_Pos = 1;
+        t.Texture_Pos = next;
         t.Fade_Into_B = !t.Fade_Into_B;
         t.Blend_Factor = t.Fade_Into_B ? 1.0f : 0.0f;
         (t.Fade_Into_B ? t.Texture_B : t.Texture_A) = textures_.Id(t.Texture_Pos);

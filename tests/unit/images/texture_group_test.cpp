@@ -18,6 +18,36 @@ TEST(TextureGroup, NamesAndRanges) {
     EXPECT_EQ(TextureGroupRange(3).Last, 33);
 }
 
+TEST(TextureGroup, TheOpeningPairComesFirstThenTheRestInListOrder) {
+    struct Case {
+        int Count, First;
+        std::vector<int> Positions;
+    };
+    const Case cases[] = {
+        {11, 3, {3, 4, 1, 2, 5, 6, 7, 8, 9, 10, 11}},
+        {11, 10, {10, 11, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {3, 3, {3, 1, 2}},  // the last entry pairs with the first
+        {2, 1, {1, 2}},
+        {1, 1, {1}},
+        {0, 1, {}},
+        {4, 9, {1, 2, 3, 4}},  // a position out of range starts at 1
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PositionsFirstPairFirst(c.Count, c.First), c.Positions) << c.Count << ", " << c.First;
+    }
+    EXPECT_EQ(TextureGroupRange(2).Count(), 12);
+}
+
+TEST(TextureGroup, PicturesComeInTheOrderAskedWithTheirPositions) {
+    std::vector<std::pair<int, int>> taken;  // position, width
+    LoadTexturePictures(3, {7, 8, 1}, [&](int position, RgbPicture&& picture) {
+        taken.emplace_back(position, picture.Width);
+        return true;
+    });
+    // Positions 7 and 8 of the elements group are pictures 30 (384 wide, untiled) and 31.
+    EXPECT_EQ(taken, (std::vector<std::pair<int, int>>{{7, 384}, {8, 768}, {1, 768}}));
+}
+
 TEST(TextureGroup, TheElementsGroupTilesAllButTheSunGlare) {
     std::vector<RgbPicture> pictures;
     LoadTextureGroup(3, [&](RgbPicture&& picture) {

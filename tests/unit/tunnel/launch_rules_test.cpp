@@ -12,14 +12,12 @@ TEST(FirstPair, NeverStartsWithTheLastEntryAndTakesTheNextForSlotB) {
     RandomSource random([n = std::uint64_t{0}]() mutable { return ++n; });
     for (int count : {1, 2, 3, 11}) {
         TextureList list;
-        list.Texture_Count = count;
-        list.Texture_Ids.push_back(0);
-        for (int i = 1; i <= count; ++i) list.Texture_Ids.push_back(static_cast<TextureName>(10 * i));
+        for (int i = 1; i <= count; ++i) list.Append(static_cast<TextureName>(10 * i));
         std::set<int> seen;
         for (int run = 0; run < 200; ++run) {
             TunnelState tunnel;
             random.Reseed();
-            ChooseFirstPair(tunnel, list, random);
+            SetFirstPair(tunnel, list, ChooseFirstPosition(count, random));
             seen.insert(tunnel.Texture_Pos);
             EXPECT_EQ(tunnel.Texture_A, list.Id(tunnel.Texture_Pos));
             const int next = tunnel.Texture_Pos < count ? tunnel.Texture_Pos + 1 : 1;

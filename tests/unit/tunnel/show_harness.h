@@ -15,9 +15,7 @@ namespace drellion::test {
 // A fresh show with `textureCount` textures named 101, 102, …
 struct ShowHarness {
     explicit ShowHarness(int textureCount, SaverSettings saverSettings = {}) : settings(saverSettings) {
-        textures.Texture_Count = textureCount;
-        textures.Texture_Ids.push_back(0);
-        for (int i = 1; i <= textureCount; ++i) textures.Texture_Ids.push_back(static_cast<TextureName>(100 + i));
+        for (int i = 1; i <= textureCount; ++i) textures.Append(static_cast<TextureName>(100 + i));
         timers = std::make_unique<ShowTimers>(scheduler, ShowContext{tunnel, textures, overlays, settings, keys, random});
     }
 
