@@ -24,6 +24,7 @@
 #include "platform/x11/x11_show.h"
 #include "process_memory.h"
 #include "resources/find_resource.h"
+#include "show_group.h"
 
 namespace drellion {
 namespace {
@@ -138,6 +139,7 @@ struct ShowRun {
     std::vector<std::pair<double, long>> Rss;              // seconds, kB
     std::vector<std::pair<double, std::string>> Threads;  // seconds, what changed
     long PeakKb = 0;                                       // VmHWM at the end
+    int Group = 0;                                         // the pictures it loaded
     double HighestAt = 0;
     long HighestKb = 0;
     MemoryKinds AtHighest, AtEnd;
@@ -152,6 +154,12 @@ ShowRun RunShow(const std::string& show, int seconds) {
         ChildProcess process({program, "/s"}, {std::string("XDG_CONFIG_HOME=") + config}, false);
         const int pid = process.Pid();
         const Clock::time_point start = Clock::now();
+        // Until the exec, the child is a copy of this program: its threads and memory are ours.
+        std::error_code error;
+        while (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) != program &&
+               Clock::now() - start < std::chrono::seconds(2)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::multiset<std::string> threads;
         long threadCount = 0;
         for (Clock::time_point next = start; next - start <= std::chrono::seconds(seconds);
@@ -178,6 +186,7 @@ ShowRun RunShow(const std::string& show, int seconds) {
         }
         run.PeakKb = StatusField(pid, "VmHWM");
         run.AtEnd = ReadMemoryKinds(pid, program);
+        run.Group = LoadedGroup(pid, program);
         process.Stop();
     }
     std::filesystem::remove_all(config);
@@ -204,25 +213,21 @@ MemoryKinds Minus(const MemoryKinds& a, const MemoryKinds& b) {
 int BenchMemory(int seconds, const std::string& show) {
     // Texture storage: every group's pictures at their tiled size, full mip chains, RGBA8.
     std::printf("texture storage (RGBA8, full mip chains, from the decoded and tiled pictures):\n");
-    double largest = 0;
-    int largestGroup = 0;
+    double groupBytes[4] = {};
+    int largestGroup = 1;
     for (int group = 1; group <= 3; ++group) {
         const GroupStorage storage = MeasureGroup(group);
         std::printf("  group %d:", group);
         for (const auto& [size, count] : storage.Sizes) std::printf(" %d x %dx%d", count, size.first, size.second);
         std::printf(", %.1f MB\n", Mb(storage.Bytes));
-        if (storage.Bytes > largest) {
-            largest = storage.Bytes;
-            largestGroup = group;
-        }
+        groupBytes[group] = storage.Bytes;
+        if (storage.Bytes > groupBytes[largestGroup]) largestGroup = group;
     }
     TTGAImage font;
     ByteStream stream(FindResource("FONTLINES", "TGA"));
     font.ReadFromStream(stream);
     const double fontBytes = MipChainBytes(font.Header().Width, font.Header().Height);
-    const double textures = largest + fontBytes;
-    std::printf("  font %dx%d: %.2f MB; textures (group %d, the largest, and the font): %.1f MB\n",
-                font.Header().Width, font.Header().Height, Mb(fontBytes), largestGroup, Mb(textures));
+    std::printf("  font %dx%d: %.2f MB\n", font.Header().Width, font.Header().Height, Mb(fontBytes));
 
     // Frame buffers of the show's configuration at its window's size.
     const FrameBuffers buffers = MeasureFrameBuffers();
@@ -257,9 +262,12 @@ int BenchMemory(int seconds, const std::string& show) {
 
     // The show.
     const ShowRun run = RunShow(show, seconds);
+    const int group = run.Group != 0 ? run.Group : largestGroup;
+    const double textures = groupBytes[group] + fontBytes;
+    std::printf("the show loaded group %d%s\n", group, run.Group != 0 ? "" : " (not told: the largest is counted)");
     const double floor = textures + buffers.Total() + emptyPeakKb * 1024.0;
-    std::printf("floor: textures %.1f + frame buffers %.1f + empty GLX %.1f = %.1f MB\n", Mb(textures),
-                Mb(buffers.Total()), emptyPeakKb / 1024.0, Mb(floor));
+    std::printf("floor: textures (group %d and the font) %.1f + frame buffers %.1f + empty GLX %.1f = %.1f MB\n", group,
+                Mb(textures), Mb(buffers.Total()), emptyPeakKb / 1024.0, Mb(floor));
     std::printf("show: peak %.1f MB (VmHWM over %d s); highest 100 ms sample %.1f MB at %.1f s; at the end %.1f MB\n",
                 run.PeakKb / 1024.0, seconds, run.HighestKb / 1024.0, run.HighestAt, run.Rss.back().second / 1024.0);
     std::printf("peak / floor: %.2f (goal <= 1.2)\n", run.PeakKb * 1024.0 / floor);

@@ -98,6 +98,10 @@ double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
 
 }  // namespace
 
+long ResidentKb(int pid, std::uintptr_t start, std::uintptr_t end) {
+    return PageMap(pid).ResidentKb(start, end);
+}
+
 long StatusField(int pid, const std::string& field) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/status");
     std::string line;

@@ -14,6 +14,9 @@ namespace drellion {
 // it cannot be read.
 long StatusField(int pid, const std::string& field);
 
+// The resident part of [start, end) of the process's memory, in kB (from its pagemap).
+long ResidentKb(int pid, std::uintptr_t start, std::uintptr_t end);
+
 // Resident memory by kind, in kB.
 struct MemoryKinds {
     long Heap = 0;            // [heap]: the main thread's malloc arena, grown by brk
