@@ -37,11 +37,10 @@ int main(int argc, char** argv) {
         attributes.background_pixel = BlackPixel(display, screen);
         attributes.border_pixel = 0;
         attributes.event_mask = StructureNotifyMask;
+        const unsigned long mask = CWColormap | CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask;
         const ::Window window = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width),
                                               static_cast<unsigned>(height), 0, visual->depth, InputOutput,
-                                              visual->visual,
-                                              CWColormap | CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask,
-                                              &attributes);
+                                              visual->visual, mask, &attributes);
         XFree(visual);
         XMapRaised(display, window);
         for (XEvent event; XNextEvent(display, &event) == 0 && event.type != MapNotify;) {

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,7 +151,7 @@ ShowRun RunShow(const std::string& show, int seconds) {
     char config[] = "/tmp/drellion-bench-memory-XXXXXX";
     if (!mkdtemp(config)) throw std::runtime_error("no temporary folder");
     ShowRun run;
-    {
+    try {
         ChildProcess process({program, "/s"}, {std::string("XDG_CONFIG_HOME=") + config}, false);
         const int pid = process.Pid();
         const Clock::time_point start = Clock::now();
@@ -188,11 +189,15 @@ ShowRun RunShow(const std::string& show, int seconds) {
         run.AtEnd = ReadMemoryKinds(pid, program);
         run.Group = LoadedGroup(pid, program);
         process.Stop();
+    } catch (...) {
+        std::filesystem::remove_all(config);
+        throw;
     }
     std::filesystem::remove_all(config);
     return run;
 }
 
+// a − b, kind by kind and file by file (without the list of large mappings).
 MemoryKinds Minus(const MemoryKinds& a, const MemoryKinds& b) {
     MemoryKinds d;
     d.Heap = a.Heap - b.Heap;

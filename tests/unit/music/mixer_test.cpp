@@ -146,7 +146,8 @@ TEST(Mixer, AQueueMadeForShortBuffersStillPlaysWhenALongerOneIsAskedFor) {
     for (const int asked : {1000, Mixer::MaxBufferMs}) {
         Mixer mixer(44100, 100);
         mixer.SetBufferLength(asked);
-        const AudioHandle channel = mixer.AddChannel(ChannelKind::Stream, std::make_unique<CountingSource>(), SampleLoop);
+        const AudioHandle channel =
+            mixer.AddChannel(ChannelKind::Stream, std::make_unique<CountingSource>(), SampleLoop);
         ASSERT_TRUE(mixer.Play(channel, false));
         EXPECT_GT(CountsUpFrom(PullSound(mixer, 40), 1, 1.0f), 40 * 256 / 2) << "asked for " << asked << " ms";
     }
