@@ -211,6 +211,7 @@ void PrintMemoryKinds(const std::vector<std::pair<std::string, MemoryKinds>>& co
 
     // The large anonymous mappings, by size, with their resident part.
     for (const auto& [name, kinds] : columns) {
+        if (kinds.Large.empty()) continue;
         std::map<long, std::pair<int, long>> bySize;  // size → {count, RSS}
         for (const auto& [size, rss] : kinds.Large) {
             bySize[size].first += 1;
