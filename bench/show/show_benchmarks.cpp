@@ -7,7 +7,9 @@
 //              full-screen textured quads with the same textures drawn the same way; and the
 //              cost of a cross-fade frame against an idle one, in two passes and in one;
 //   monitors — the show's frames on every monitor of the display against one monitor
-//              (monitor_benchmarks.cpp).
+//              (monitor_benchmarks.cpp);
+//   memory   — the peak RSS of a show against texture storage, frame buffers and an empty GLX
+//              program, and what the show's memory is made of (memory_benchmark.cpp).
 // Everything is printed as figures and ratios; nothing is asserted.
 #include <X11/Xlib.h>
 
@@ -20,9 +22,11 @@
 #include <vector>
 
 #include "bench_textures.h"
+#include "child_process.h"
 #include "gl/gl_api.h"
 #include "display/gl_setup.h"
 #include "launch_benchmark.h"
+#include "memory_benchmark.h"
 #include "monitor_benchmarks.h"
 #include "stream_benchmark.h"
 #include "platform/x11/x11_saver_platform.h"
@@ -148,7 +152,8 @@ int BenchFps(int frames) {
 
 }  // namespace
 
-// `launch [runs]`, `stream [runs]`, `fps [frames]` or `monitors [frames]`.
+// `launch [runs]`, `stream [runs]`, `fps [frames]`, `monitors [frames]` or
+// `memory [seconds [program]]` (the program to measure, by default the drellion of this build).
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
@@ -160,10 +165,15 @@ int main(int argc, char** argv) {
         }
         if (what == "fps") return BenchFps(count > 0 ? count : 120);
         if (what == "monitors") return drellion::BenchMonitors(count > 0 ? count : 150);
+        if (what == "memory") {
+            return drellion::BenchMemory(count > 0 ? count : 30,
+                                         argc > 3 ? argv[3] : drellion::OwnFolder() + "/../../drellion");
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "show benchmark: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | stream [runs] | fps [frames] | monitors [frames]\n");
+    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | stream [runs] | fps [frames] | "
+                         "monitors [frames] | memory [seconds [program]]\n");
     return 2;
 }
