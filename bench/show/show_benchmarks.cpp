@@ -8,6 +8,8 @@
 //              cost of a cross-fade frame against an idle one, in two passes and in one;
 //   monitors — the show's frames on every monitor of the display against one monitor
 //              (monitor_benchmarks.cpp);
+//   memory   — the peak RSS of a show against texture storage, frame buffers and an empty GLX
+//              program, and what the show's memory is made of (memory_benchmark.cpp);
 //   dpms     — the show's CPU with its music while the display sleeps, against awake
 //              (sleep_benchmark.cpp).
 // Everything is printed as figures and ratios; nothing is asserted.
@@ -22,9 +24,11 @@
 #include <vector>
 
 #include "bench_textures.h"
+#include "child_process.h"
 #include "gl/gl_api.h"
 #include "display/gl_setup.h"
 #include "launch_benchmark.h"
+#include "memory_benchmark.h"
 #include "monitor_benchmarks.h"
 #include "sleep_benchmark.h"
 #include "stream_benchmark.h"
@@ -151,7 +155,9 @@ int BenchFps(int frames) {
 
 }  // namespace
 
-// `launch [runs]`, `stream [runs]`, `fps [frames]`, `monitors [frames]` or `dpms [seconds]`.
+// `launch [runs]`, `stream [runs]`, `fps [frames]`, `monitors [frames]`,
+// `memory [seconds [program]]` (the program to measure, by default the drellion of this build)
+// or `dpms [seconds]`.
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
@@ -163,13 +169,16 @@ int main(int argc, char** argv) {
         }
         if (what == "fps") return BenchFps(count > 0 ? count : 120);
         if (what == "monitors") return drellion::BenchMonitors(count > 0 ? count : 150);
+        if (what == "memory") {
+            return drellion::BenchMemory(count > 0 ? count : 30,
+                                         argc > 3 ? argv[3] : drellion::OwnFolder() + "/../../drellion");
+        }
         if (what == "dpms") return drellion::BenchSleepingDisplay(count > 0 ? count : 10);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "show benchmark: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr,
-                 "usage: drellion_show_bench launch [runs] | stream [runs] | fps [frames] | monitors [frames] | "
-                 "dpms [seconds]\n");
+    std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | stream [runs] | fps [frames] | "
+                         "monitors [frames] | memory [seconds [program]] | dpms [seconds]\n");
     return 2;
 }

@@ -49,6 +49,7 @@ using AttachShader = void(APIENTRY*)(GLuint program, GLuint shader);
 using LinkProgram = void(APIENTRY*)(GLuint program);
 using GetProgramiv = void(APIENTRY*)(GLuint program, GLenum name, GLint* value);
 using DeleteProgram = void(APIENTRY*)(GLuint program);
+using ReleaseShaderCompiler = void(APIENTRY*)();
 using UseProgram = void(APIENTRY*)(GLuint program);
 using GetUniformLocation = GLint(APIENTRY*)(GLuint program, const char* name);
 using Uniform1i = void(APIENTRY*)(GLint location, GLint value);

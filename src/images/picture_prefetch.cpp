@@ -19,19 +19,24 @@ PicturePrefetch::~PicturePrefetch() {
 }
 
 void PicturePrefetch::Run(int textureGroup, const std::vector<int>& positions) {
+    std::size_t handed = 0;  // pictures put in the queue so far
     try {
         LoadTexturePictures(
             textureGroup, positions,
-            [this](int position, RgbPicture&& picture) {
-                // The levels are built before waiting for room, the tiled picture dropped with them.
+            [this, &handed](int position, RgbPicture&& picture) {
                 TexturePixels pixels = PrepareTexturePixels(picture, position);
                 picture = {};
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return cancelled_ || ready_.size() < capacity_; });
                 if (cancelled_) return false;
                 ready_.push_back(std::move(pixels));
+                ++handed;
                 changed_.notify_all();
-                return true;
+                // The next picture is begun only when it has room, so the worker holds nothing
+                // finished outside the queue: the first `capacity` pictures are made one after
+                // the other, each later one once the queue is empty.
+                const std::size_t room = handed < capacity_ ? capacity_ : 1;
+                changed_.wait(lock, [&] { return cancelled_ || ready_.size() < room; });
+                return !cancelled_;
             },
             [this] {
                 std::lock_guard lock(mutex_);
@@ -70,6 +75,11 @@ std::optional<TexturePixels> PicturePrefetch::Next() {
 std::optional<TexturePixels> PicturePrefetch::TryNext() {
     std::lock_guard lock(mutex_);
     return TakeLocked();
+}
+
+std::size_t PicturePrefetch::Waiting() {
+    std::lock_guard lock(mutex_);
+    return ready_.size();
 }
 
 bool PicturePrefetch::Exhausted() {

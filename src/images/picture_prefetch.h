@@ -1,6 +1,6 @@
 // Decoding, tiling and building the mip levels of the group's pictures on a worker thread,
 // so the main thread only uploads them: the first pair while the display is set up, the
-// rest while the show runs. At most a few pictures wait at a time.
+// rest while the show runs, each made when the one before was taken.
 #pragma once
 
 #include <condition_variable>
@@ -18,8 +18,9 @@ namespace drellion {
 // One group's pictures, made by a worker in the order of `positions` and taken in that order.
 class PicturePrefetch {
 public:
-    // Starts the worker on the pictures at `positions` of group `textureGroup`; `capacity`
-    // pictures may wait at most.
+    // Starts the worker on the pictures at `positions` of group `textureGroup`: the first
+    // `capacity` are made at once, each later one when the queue is empty, so that at most
+    // `capacity` pictures wait and, after the first ones, only one.
     PicturePrefetch(int textureGroup, std::vector<int> positions, std::size_t capacity = 1);
     // Stops the worker (after the step it is doing) and waits for it.
     ~PicturePrefetch();
@@ -31,6 +32,8 @@ public:
     std::optional<TexturePixels> Next();
     // The next picture if one is waiting, else nothing at once.
     std::optional<TexturePixels> TryNext();
+    // How many finished pictures wait in the queue now.
+    std::size_t Waiting();
     // True once every picture was taken (or the worker failed and its failure was raised).
     bool Exhausted();
 

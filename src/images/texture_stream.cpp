@@ -9,7 +9,7 @@ namespace drellion {
 
 TextureStream::TextureStream(int textureGroup, int firstPosition)
     : count_(TextureGroupRange(textureGroup).Count()),
-      prefetch_(std::make_unique<PicturePrefetch>(textureGroup, PositionsFirstPairFirst(count_, firstPosition))) {}
+      prefetch_(std::make_unique<PicturePrefetch>(textureGroup, PositionsFirstPairFirst(count_, firstPosition), 2)) {}
 
 void TextureStream::Expect(TextureList& list) const {
     list.Texture_Count = count_;

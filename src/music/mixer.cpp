@@ -39,9 +39,13 @@ std::size_t FramesOf(int ms, int rate) { return static_cast<std::size_t>(ms) * s
 
 }  // namespace
 
-// Sizes the queue for the longest buffer and starts the decoder thread; 500 ms until set.
-Mixer::Mixer(int rate)
-    : rate_(rate), queue_(FramesOf(MaxBufferMs, rate) + BlockFrames), targetFrames_(FramesOf(500, rate)) {
+// Sizes the queue for the longest buffer and starts the decoder thread; 500 ms (or the longest
+// buffer if shorter) until set.
+Mixer::Mixer(int rate, int longestBufferMs)
+    : rate_(rate),
+      longestBufferMs_(std::clamp(longestBufferMs, 10, MaxBufferMs)),
+      queue_(FramesOf(longestBufferMs_, rate) + BlockFrames),
+      targetFrames_(FramesOf(std::min(500, longestBufferMs_), rate)) {
     decoder_ = std::thread([this] { DecoderLoop(); });
 }
 
@@ -55,9 +59,10 @@ Mixer::~Mixer() {
     decoder_.join();
 }
 
-// Clamps to 10 … 5000 ms.
+// Clamps to 10 ms … the longest buffer: a target beyond the queue would never be reached, and
+// the device, waiting for a refill, would play silence for ever.
 void Mixer::SetBufferLength(int ms) {
-    targetFrames_.store(FramesOf(std::clamp(ms, 10, MaxBufferMs), rate_));
+    targetFrames_.store(FramesOf(std::clamp(ms, 10, longestBufferMs_), rate_));
     wake_.notify_all();
 }
 

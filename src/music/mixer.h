@@ -29,8 +29,10 @@ public:
     static constexpr std::size_t BlockFrames = 1024;  // frames decoded per pass
     static constexpr int MaxBufferMs = 5000;
 
-    // A mixer at `rate` Hz with its decoder thread waiting for something to play.
-    explicit Mixer(int rate);
+    // A mixer at `rate` Hz with its decoder thread waiting for something to play, and a queue
+    // for buffers of up to `longestBufferMs` (at most MaxBufferMs): the whole queue is written
+    // round and round, so every millisecond of it is resident memory.
+    explicit Mixer(int rate, int longestBufferMs = MaxBufferMs);
     // Stops the decoder thread and frees every channel.
     ~Mixer();
     Mixer(const Mixer&) = delete;
@@ -38,7 +40,7 @@ public:
 
     // Effects on float samples (true) or on 16-bit values (false).
     void SetFloatDsp(bool enabled) { floatDsp_.store(enabled); }
-    // Keeps `ms` of decoded audio queued (10 … 5000 ms).
+    // Keeps `ms` of decoded audio queued (10 ms up to the longest buffer the queue was made for).
     void SetBufferLength(int ms);
     // The gain applied as the device takes the samples.
     void SetGain(float gain) { gain_.store(gain); }
@@ -75,6 +77,7 @@ private:
     bool WantsBlock() const;
 
     const int rate_;
+    const int longestBufferMs_;
     SampleQueue queue_;
     std::atomic<bool> floatDsp_{true};
     std::atomic<float> gain_{1.0f};

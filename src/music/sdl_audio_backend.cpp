@@ -85,7 +85,7 @@ bool SdlAudioBackend::Init(int rate) {
     rate_ = rate;
     deviceFloat_ = have.format == AUDIO_F32SYS;
     conversion_.assign(2 * static_cast<std::size_t>(std::max<int>(have.samples, options_.deviceFrames)), 0.0f);
-    mixer_ = std::make_unique<Mixer>(rate);
+    mixer_ = std::make_unique<Mixer>(rate, options_.longestBufferMs);
     mixer_->SetFloatDsp(floatDsp_);
     mixer_->SetGain(gain_);
     mixer_->SetBufferLength(bufferMs_);

@@ -16,6 +16,7 @@ namespace drellion {
 struct SdlOutputOptions {
     bool allowFloat = true;    // take float samples if the device does; false: always 16-bit
     int deviceFrames = 1024;   // frames per device callback (23 ms; the rest of the buffer is the queue)
+    int longestBufferMs = PlaybackBufferMs;  // the longest playback buffer asked for: the queue's size
 };
 
 // AudioBackend over SDL's audio subsystem.

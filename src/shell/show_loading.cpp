@@ -7,7 +7,6 @@
 #include "images/texture_upload.h"
 #include "images/tga_image.h"
 #include "resources/find_resource.h"
-#include "tunnel/cross_fade_pass.h"
 
 namespace drellion {
 
@@ -31,7 +30,6 @@ LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::stri
     glEnable(GL_TEXTURE_2D);
     const auto lookup = [&show](const char* name) { return show.GetGLProcAddress(name); };
     const TextureUploadCaps caps = ResolveTextureUploadCaps(lookup);
-    state.Drawing.OnePass = PrepareCrossFadePass(lookup);
     state.Uploader = std::make_unique<GLTextureUploader>(caps);
     pictures.Expect(state.Textures);
     // The show opens on two pictures: the first frame waits for them alone.

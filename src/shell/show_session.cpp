@@ -14,6 +14,7 @@
 #include "images/texture_stream.h"
 #include "shell/show_loading.h"
 #include "shell/show_state.h"
+#include "tunnel/cross_fade_pass.h"
 #include "tunnel/launch_rules.h"
 #include "tunnel/show_timers.h"
 
@@ -63,6 +64,7 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     const std::vector<MonitorInfo> monitors = show.ListMonitors();
     const DisplayMetrics window = show.MeasureDisplay();
     int windowHeight = window.Height;
+    bool crossFadePrepared = false;
     ShowLayout layout = LayOutMonitors(monitors, state.Settings.Monitors, {0, 0, window.Width, window.Height});
     loop.Run({vsync, show.RefreshRateHz()},
              {[&](int width, int height) {
@@ -70,6 +72,13 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
                   layout = LayOutMonitors(monitors, state.Settings.Monitors, {0, 0, width, height});
               },
               [&](int fps) {
+                  // The cross-fade's shader is compiled once the first frame is up, not before it:
+                  // the first cross-fade is seconds away.
+                  if (!crossFadePrepared && loop.FramesDrawn() > 0) {
+                      state.Drawing.OnePass =
+                          PrepareCrossFadePass([&show](const char* name) { return show.GetGLProcAddress(name); });
+                      crossFadePrepared = true;
+                  }
                   // The other pictures come in a share per frame, until all are up.
                   if (!pictures.Complete()) pictures.Step(*state.Uploader, state.Textures, ShowUploadBytesPerFrame);
                   ComposeMonitors(layout, windowHeight,

@@ -2,6 +2,10 @@
 #include "tunnel/cross_fade_pass.h"
 
 #include <cstdio>
+#include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "gl/gl_api.h"
 
@@ -82,6 +86,25 @@ bool PrepareShader(const std::function<void*(const char*)>& lookup, CrossFadePas
     return pass.ColourB >= 0;
 }
 
+// Lets the driver drop its GLSL compiler's state: once a shader was compiled Mesa keeps the
+// built-in functions for the context's life (6.5 MB of heap on llvmpipe), and the show compiles
+// no other shader. glReleaseShaderCompiler is in GL 4.1 and ARB_ES2_compatibility; Mesa hands
+// out entry points it does not support, so the version or the extension list is asked first.
+void ReleaseShaderCompiler(const std::function<void*(const char*)>& lookup, int major, int minor) {
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool offered = major > 4 || (major == 4 && minor >= 1) ||
+                         (extensions && std::strstr(extensions, "GL_ARB_ES2_compatibility") != nullptr);
+    const auto release = offered ? reinterpret_cast<gl::ReleaseShaderCompiler>(lookup("glReleaseShaderCompiler"))
+                                 : nullptr;
+    if (!release) return;
+    release();
+#if defined(__GLIBC__)
+    // glibc keeps freed memory in the middle of its heap resident; the compiler's goes back now,
+    // before the pictures' uploads bring the show to its peak.
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 CrossFadePass PrepareCrossFadePass(const std::function<void*(const char*)>& lookup, CrossFadeMethod wanted) {
@@ -92,7 +115,9 @@ CrossFadePass PrepareCrossFadePass(const std::function<void*(const char*)>& look
     if (version) std::sscanf(version, "%d.%d", &major, &minor);
     if (major < 2) return pass;
     pass.ActiveTexture = lookup("glActiveTexture");
-    if (!pass.ActiveTexture || !PrepareShader(lookup, pass)) return {};
+    const bool prepared = pass.ActiveTexture && PrepareShader(lookup, pass);
+    ReleaseShaderCompiler(lookup, major, minor);
+    if (!prepared) return {};
     pass.Method = CrossFadeMethod::Shader;
     return pass;
 }

@@ -1,5 +1,6 @@
 // Entry point of the Linux saver: the hack contract of screen lockers first, then the
 // screen-saver command line.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,6 +56,10 @@ int Run(const std::vector<std::string>& arguments) {
 
 // Starts the saver; every failure ends with a one-line message and exit code 1.
 int main(int argc, char** argv) {
+    // The pictures pass through buffers of a few MB on their way to the GPU. glibc would raise
+    // its mmap threshold past their size after the first is freed, and keep each later one in
+    // a heap that stays resident; a fixed threshold gives every one back when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "images/texture_group.h"
 
 namespace drellion {
@@ -34,6 +37,31 @@ TEST(PicturePrefetch, TryNextNeverWaitsAndStillGetsEveryPicture) {
         if (auto pixels = prefetch.TryNext()) positions.push_back(pixels->Position);
     }
     EXPECT_EQ(positions, (std::vector<int>{4, 5, 1, 2, 3, 6, 7, 8, 9, 10}));
+}
+
+// Polls `condition` for up to 30 s.
+template <typename Condition>
+bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(PicturePrefetch, TheFirstPicturesAreMadeAtOnceThenOneWaitsAtATime) {
+    PicturePrefetch prefetch(1, PositionsFirstPairFirst(11, 1), 2);
+    ASSERT_TRUE(Eventually([&] { return prefetch.Waiting() == 2; })) << "the opening pair, made one after the other";
+    ASSERT_TRUE(prefetch.Next());
+    ASSERT_TRUE(prefetch.Next());
+    // From now on a picture is begun only when the queue is empty: one waits, never two.
+    for (int taken = 0; taken < 3; ++taken) {
+        ASSERT_TRUE(Eventually([&] { return prefetch.Waiting() == 1; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time to make another
+        EXPECT_EQ(prefetch.Waiting(), 1u);
+        ASSERT_TRUE(prefetch.Next());
+    }
 }
 
 TEST(PicturePrefetch, DroppingItEarlyStopsTheWorker) {

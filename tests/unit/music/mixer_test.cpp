@@ -1,5 +1,6 @@
 // The mixer without a device: what the device pulls is the channel's audio frame for frame at
-// the gain; freeing or restarting drops what was queued; a short sound is played out.
+// the gain; freeing or restarting drops what was queued; a short sound is played out; a queue
+// made for short buffers plays whatever buffer length is asked for.
 #include "music/mixer.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,19 @@ TEST(Mixer, AShortSoundIsPlayedOutEvenBelowTheRefillMark) {
     ASSERT_TRUE(mixer.Play(channel, false));
     const std::vector<float> left = PullSound(mixer, 20);
     EXPECT_EQ(CountsUpFrom(left, 1, 1.0f), 1500) << "all 1500 frames, in order, then silence";
+}
+
+TEST(Mixer, AQueueMadeForShortBuffersStillPlaysWhenALongerOneIsAskedFor) {
+    // 100 ms of queue: a buffer of 1 s or 5 s cannot be filled, and a device waiting for the
+    // quarter-second refill would get silence for ever; the buffer is cut to the queue instead.
+    for (const int asked : {1000, Mixer::MaxBufferMs}) {
+        Mixer mixer(44100, 100);
+        mixer.SetBufferLength(asked);
+        const AudioHandle channel =
+            mixer.AddChannel(ChannelKind::Stream, std::make_unique<CountingSource>(), SampleLoop);
+        ASSERT_TRUE(mixer.Play(channel, false));
+        EXPECT_GT(CountsUpFrom(PullSound(mixer, 40), 1, 1.0f), 40 * 256 / 2) << "asked for " << asked << " ms";
+    }
 }
 
 TEST(Mixer, EffectsNeedAChannelMadeForThem) {
