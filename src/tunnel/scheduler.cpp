@@ -75,7 +75,8 @@ void Scheduler::RunDue(double maxFrameTicks) {
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         Timer& timer = timers_[i];
         if (!timer.Enabled || !timer.FramePaced) continue;
-        const double ticks = std::min(static_cast<double>(now - timer.LastMs) / Effective(timer.IntervalMs), maxFrameTicks);
+        const double elapsed = static_cast<double>(now - timer.LastMs) / Effective(timer.IntervalMs);
+        const double ticks = std::min(elapsed, maxFrameTicks);
         timer.LastMs = now;
         if (ticks > 0) timer.OnTicks(ticks);
     }
