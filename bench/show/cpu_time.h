@@ -8,6 +8,9 @@ namespace drellion {
 // Milliseconds of CPU this process has used, all its threads (llvmpipe's included).
 double OwnCpuMs();
 
+// Milliseconds of CPU the calling thread has used.
+double ThreadCpuMs();
+
 // The X server's process on a local connection; 0 when it cannot be told.
 int ServerProcess(Display* display);
 

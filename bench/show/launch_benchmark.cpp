@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_platform.h"
 #include "gl/gl_api.h"
 #include "images/jpeg_decode.h"
 #include "images/mirror_tile.h"
@@ -27,82 +28,34 @@ namespace {
 
 using Ms = std::chrono::duration<double, std::milli>;
 
-// Forwards to the X11 show and ends it right after its first frame, noting when that was.
-class FirstFrameShow final : public ShowPlatform {
+// Ends the X11 show right after its first frame, noting when that was.
+class FirstFrameShow final : public ForwardingShow {
 public:
     FirstFrameShow(std::unique_ptr<ShowPlatform> inner, std::chrono::steady_clock::time_point& firstFrame)
-        : inner_(std::move(inner)), firstFrame_(firstFrame) {}
-    DisplayMetrics MeasureDisplay() override { return inner_->MeasureDisplay(); }
-    void ShowLoadingScreen(const LoaderScene& scene) override { inner_->ShowLoadingScreen(scene); }
-    void PumpMessages() override { inner_->PumpMessages(); }
-    void CreateGLWindow(const std::string& title) override { inner_->CreateGLWindow(title); }
-    void ShowGLWindow() override { inner_->ShowGLWindow(); }
-    void* GetGLProcAddress(const char* name) override { return inner_->GetGLProcAddress(name); }
-    bool EnableVSync() override { return inner_->EnableVSync(); }
-    int RefreshRateHz() override { return inner_->RefreshRateHz(); }
+        : ForwardingShow(std::move(inner)), firstFrame_(firstFrame) {}
     bool PollEvent(Event& event) override {
-        if (!swapped_) return inner_->PollEvent(event);
+        if (!swapped_) return ForwardingShow::PollEvent(event);
         event = {EventKind::Close};
         return true;
     }
     void SwapBuffers() override {
-        inner_->SwapBuffers();
+        ForwardingShow::SwapBuffers();
         glFinish();
         if (!swapped_) firstFrame_ = std::chrono::steady_clock::now();
         swapped_ = true;
     }
-    void WaitForEvents(int ms) override { inner_->WaitForEvents(ms); }
-    DisplayGamma* Gamma() override { return inner_->Gamma(); }
-    std::vector<MonitorInfo> ListMonitors() override { return inner_->ListMonitors(); }
-    std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override { return inner_->StartGammaWatchdog(); }
-    void ReleaseGL() override { inner_->ReleaseGL(); }
-    void NotifyHostShowEnded(std::int64_t host) override { inner_->NotifyHostShowEnded(host); }
-    bool StopRequested() override { return inner_->StopRequested(); }
-    void SetUrgentEnd(std::function<void()> urgentEnd) override { inner_->SetUrgentEnd(std::move(urgentEnd)); }
 
 private:
-    std::unique_ptr<ShowPlatform> inner_;
     std::chrono::steady_clock::time_point& firstFrame_;
     bool swapped_ = false;
-};
-
-// The Linux platform with the first-frame show, data in a private folder.
-class BenchPlatform final : public SaverPlatform {
-public:
-    BenchPlatform(std::filesystem::path data, std::chrono::steady_clock::time_point& firstFrame)
-        : inner_({true, 0}), data_(std::move(data)), firstFrame_(firstFrame) {}
-    std::filesystem::path DataDir() override { return data_; }
-    std::filesystem::path LegacyDataDir() override { return {}; }
-    const Clock& TheClock() override { return inner_.TheClock(); }
-    int RunSettingsDialog(const SaverPaths& p, const TextValues& t) override { return inner_.RunSettingsDialog(p, t); }
-    std::unique_ptr<PreviewPlatform> OpenPreview(std::int64_t host, const RgbPicture& picture) override {
-        return inner_.OpenPreview(host, picture);
-    }
-    int ChangePassword(std::int64_t host) override { return inner_.ChangePassword(host); }
-    std::unique_ptr<ShowPlatform> OpenShow(MonitorMode monitors) override {
-        return std::make_unique<FirstFrameShow>(inner_.OpenShow(monitors), firstFrame_);
-    }
-    std::unique_ptr<MusicPlayer> OpenMusic() override { return std::make_unique<SilentMusicPlayer>(); }
-    void ReportError(const std::string& message) override { inner_.ReportError(message); }
-    void ReportQuietly(const std::string& message) override { inner_.ReportQuietly(message); }
-    std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) override {
-        return inner_.OpenDisplayGamma(display);
-    }
-    std::string ReadUntilShowEnds() override { return inner_.ReadUntilShowEnds(); }
-    bool ClaimDeskMusic() override { return false; }
-    std::int64_t ProcessId() override { return inner_.ProcessId(); }
-    bool ProcessRunning(std::int64_t pid) override { return inner_.ProcessRunning(pid); }
-
-private:
-    X11SaverPlatform inner_;
-    std::filesystem::path data_;
-    std::chrono::steady_clock::time_point& firstFrame_;
 };
 
 // The show from its start to its first frame, in milliseconds; negative on failure.
 double LaunchOnce(const std::filesystem::path& data) {
     std::chrono::steady_clock::time_point firstFrame{};
-    BenchPlatform platform(data, firstFrame);
+    BenchPlatform platform(data, {true, 0}, [&](std::unique_ptr<ShowPlatform> show) {
+        return std::make_unique<FirstFrameShow>(std::move(show), firstFrame);
+    });
     const auto start = std::chrono::steady_clock::now();
     if (StartSaver({"/s"}, platform) != 0) return -1;
     return Ms(firstFrame - start).count();

@@ -9,7 +9,9 @@
 //   monitors — the show's frames on every monitor of the display against one monitor
 //              (monitor_benchmarks.cpp);
 //   memory   — the peak RSS of a show against texture storage, frame buffers and an empty GLX
-//              program, and what the show's memory is made of (memory_benchmark.cpp).
+//              program, and what the show's memory is made of (memory_benchmark.cpp);
+//   dpms     — the show's CPU with its music while the display sleeps, against awake
+//              (sleep_benchmark.cpp).
 // Everything is printed as figures and ratios; nothing is asserted.
 #include <X11/Xlib.h>
 
@@ -28,6 +30,7 @@
 #include "launch_benchmark.h"
 #include "memory_benchmark.h"
 #include "monitor_benchmarks.h"
+#include "sleep_benchmark.h"
 #include "stream_benchmark.h"
 #include "platform/x11/x11_saver_platform.h"
 #include "shell/start_saver.h"
@@ -152,8 +155,9 @@ int BenchFps(int frames) {
 
 }  // namespace
 
-// `launch [runs]`, `stream [runs]`, `fps [frames]`, `monitors [frames]` or
-// `memory [seconds [program]]` (the program to measure, by default the drellion of this build).
+// `launch [runs]`, `stream [runs]`, `fps [frames]`, `monitors [frames]`,
+// `memory [seconds [program]]` (the program to measure, by default the drellion of this build)
+// or `dpms [seconds]`.
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
@@ -169,11 +173,12 @@ int main(int argc, char** argv) {
             return drellion::BenchMemory(count > 0 ? count : 30,
                                          argc > 3 ? argv[3] : drellion::OwnFolder() + "/../../drellion");
         }
+        if (what == "dpms") return drellion::BenchSleepingDisplay(count > 0 ? count : 10);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "show benchmark: %s\n", error.what());
         return 1;
     }
     std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | stream [runs] | fps [frames] | "
-                         "monitors [frames] | memory [seconds [program]]\n");
+                         "monitors [frames] | memory [seconds [program]] | dpms [seconds]\n");
     return 2;
 }

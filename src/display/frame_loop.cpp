@@ -7,7 +7,7 @@
 namespace drellion {
 
 FrameLoop::FrameLoop(ShowPlatform& show, const Clock& clock, Scheduler& scheduler, ShowInput& input)
-    : show_(show), clock_(clock), scheduler_(scheduler), input_(input) {
+    : show_(show), clock_(clock), scheduler_(scheduler), input_(input), sleep_(show, clock) {
     const TimerId fps = scheduler_.Add("FPS", 1000, [this] {
         fpsValue_ = frameCount_;
         frameCount_ = 0;
@@ -37,16 +37,34 @@ bool FrameLoop::DrainEvents(const FrameSteps& steps, bool dropInput) {
     return !input_.QuitRequested && !show_.StopRequested();
 }
 
+void FrameLoop::PassWhileAsleep() {
+    // Nothing is on screen, so the motion takes the whole time since the last pass.
+    scheduler_.RunDue(AllFrameTicks);
+    input_.AfterFrame();
+    if (input_.QuitRequested) return;
+    const std::int64_t untilTimer = scheduler_.MsUntilNextMessageTimer();
+    show_.WaitForEvents(static_cast<int>(std::clamp<std::int64_t>(untilTimer, 1, SleepingPassMs)));
+}
+
 void FrameLoop::Run(const FramePacing& pacing, const FrameSteps& steps) {
     const std::int64_t framePeriod = 1000 / std::max(pacing.RefreshHz, 1);
     std::int64_t nextFrame = clock_.NowMs();
     // Input made while the loading screen was up is dropped: it neither ends the show nor
     // counts toward the mouse moves.
     bool loadingInput = true;
+    bool slept = false;  // the last pass drew nothing: the display was asleep
     while (!input_.QuitRequested) {
         if (!DrainEvents(steps, loadingInput)) break;
         loadingInput = false;
-        scheduler_.RunDue();
+        if (sleep_.Asleep()) {
+            PassWhileAsleep();
+            nextFrame = clock_.NowMs();
+            slept = true;
+            continue;
+        }
+        // The first frame after a sleep shows the motion of the whole wait: no frame to jump from.
+        scheduler_.RunDue(slept ? AllFrameTicks : MaxFrameTicks);
+        slept = false;
         ++frameCount_;
         ++framesDrawn_;
         if (steps.Draw) steps.Draw(fpsValue_);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "display/display_sleep_watch.h"
 #include "display/show_input.h"
 #include "platform/platform.h"
 #include "tunnel/scheduler.h"
@@ -22,8 +23,12 @@ struct FrameSteps {
     std::function<void(int fps)> Draw;                   // draws one frame with the FPS figure
 };
 
+// The longest wait of a pass while the display sleeps: a stop is seen this soon.
+inline constexpr int SleepingPassMs = 250;
+
 // Runs the loop and counts its frames for the FPS overlay: the "FPS" timer (1 s) takes the
-// frames drawn since its last tick.
+// frames drawn since its last tick. While the display sleeps nothing is drawn: the timers keep
+// their pace, input still ends the show, and the loop waits in between.
 class FrameLoop {
 public:
     // Registers and starts the FPS timer on `scheduler`.
@@ -40,11 +45,14 @@ public:
 private:
     // Hands waiting events to the exit rules; false when the loop has to end now.
     bool DrainEvents(const FrameSteps& steps, bool dropInput);
+    // A pass without a frame: due timers, then a wait until the next one (SleepingPassMs at most).
+    void PassWhileAsleep();
 
     ShowPlatform& show_;
     const Clock& clock_;
     Scheduler& scheduler_;
     ShowInput& input_;
+    DisplaySleepWatch sleep_;
     int frameCount_ = 1;
     int fpsValue_ = 1;
     long framesDrawn_ = 0;

@@ -98,8 +98,14 @@ public:
     virtual bool PollEvent(Event& event) = 0;
     // Shows the frame just drawn.
     virtual void SwapBuffers() = 0;
-    // Waits at most `ms` for input (used to cap the frame rate when swaps do not wait).
+    // Waits at most `ms` for input (used to cap the frame rate when swaps do not wait, and to
+    // sleep while the display does).
     virtual void WaitForEvents(int ms) = 0;
+    // True while the display the show covers is asleep to save power (DPMS standby, suspend or
+    // off on X11; the console display off on Windows, dimmed counts as awake): nobody can see
+    // a frame, so the show draws none until it wakes. A display that cannot tell is awake. Asked
+    // about once a second, so it may cost a round trip to the window system.
+    virtual bool DisplayAsleep() = 0;
     // The gamma ramps of the display's outputs; null when the display has none.
     virtual DisplayGamma* Gamma() = 0;
     // Starts the process that gives the ramps back if this one dies before it could; null

@@ -54,7 +54,7 @@ void Scheduler::Arm(TimerId id, int intervalMs) {
     Restart(timer);
 }
 
-void Scheduler::RunDue() {
+void Scheduler::RunDue(double maxFrameTicks) {
     const std::int64_t now = clock_.NowMs();
     // Message timers due now, earliest first; ties keep the order of creation.
     std::vector<std::pair<std::int64_t, TimerId>> due;
@@ -75,17 +75,26 @@ void Scheduler::RunDue() {
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         Timer& timer = timers_[i];
         if (!timer.Enabled || !timer.FramePaced) continue;
-        const double ticks = std::min(static_cast<double>(now - timer.LastMs) / Effective(timer.IntervalMs), MaxFrameTicks);
+        const double elapsed = static_cast<double>(now - timer.LastMs) / Effective(timer.IntervalMs);
+        const double ticks = std::min(elapsed, maxFrameTicks);
         timer.LastMs = now;
         if (ticks > 0) timer.OnTicks(ticks);
     }
 }
 
 std::int64_t Scheduler::MsUntilNextDue() const {
+    return MsUntilNext(true);
+}
+
+std::int64_t Scheduler::MsUntilNextMessageTimer() const {
+    return MsUntilNext(false);
+}
+
+std::int64_t Scheduler::MsUntilNext(bool framePacedToo) const {
     const std::int64_t now = clock_.NowMs();
     std::int64_t next = std::numeric_limits<std::int64_t>::max();
     for (const Timer& timer : timers_) {
-        if (!timer.Enabled) continue;
+        if (!timer.Enabled || (timer.FramePaced && !framePacedToo)) continue;
         const std::int64_t at = timer.FramePaced ? timer.LastMs + Effective(timer.IntervalMs) : timer.DueMs;
         next = std::min(next, std::max<std::int64_t>(at - now, 0));
     }

@@ -18,6 +18,9 @@ using TimerId = int;
 inline constexpr int TimerFloorMs = 10;
 // A frame-paced timer takes at most this many ticks per frame, so a stall does not jump.
 inline constexpr double MaxFrameTicks = 10.0;
+// No cap: frame-paced timers take all the time since their last run, where no frame shows a
+// jump (the display asleep).
+inline constexpr double AllFrameTicks = std::numeric_limits<double>::infinity();
 
 // Runs the handlers of due timers when asked; all timers start disabled.
 class Scheduler {
@@ -49,11 +52,15 @@ public:
     int Count() const { return static_cast<int>(timers_.size()); }
 
     // Runs every due timer once, earliest due first; a timer that fell more than one period
-    // behind fires once and skips the missed ticks, as coalesced timer messages do.
-    void RunDue();
+    // behind fires once and skips the missed ticks, as coalesced timer messages do. Frame-paced
+    // timers take at most `maxFrameTicks` ticks.
+    void RunDue(double maxFrameTicks = MaxFrameTicks);
     // Milliseconds until the next timer is due (0 when one is due now, a large value when
     // no timer is enabled).
     std::int64_t MsUntilNextDue() const;
+    // The same for message timers alone: frame-paced ones take whatever time passed whenever
+    // they run, so they never need a wake-up of their own.
+    std::int64_t MsUntilNextMessageTimer() const;
 
 private:
     struct Timer {
@@ -70,6 +77,8 @@ private:
     static int Effective(int intervalMs) { return intervalMs < TimerFloorMs ? TimerFloorMs : intervalMs; }
     // Starts a fresh countdown from now.
     void Restart(Timer& timer);
+    // Milliseconds until the next enabled timer is due, frame-paced ones counted or not.
+    std::int64_t MsUntilNext(bool framePacedToo) const;
 
     const Clock& clock_;
     std::vector<Timer> timers_;

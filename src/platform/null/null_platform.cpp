@@ -26,6 +26,15 @@ void NullShowPlatform::SwapBuffers() {
 void NullShowPlatform::WaitForEvents(int ms) {
     clock_.Advance(ms);
     WaitedMs += ms;
+    Waits.push_back(ms);
+    if (AfterWait) AfterWait();
+}
+
+bool NullShowPlatform::DisplayAsleep() {
+    ++SleepQueries;
+    AnsweredAsleep = Asleep;
+    AnsweredAtMs = clock_.NowMs();
+    return Asleep;
 }
 
 bool NullDisplayGamma::WriteRamps(const OutputRamps& ramps) {

@@ -43,7 +43,8 @@ private:
 };
 
 // A show that ends by the scripted events (or after `MaxFrames` frames with a close). A swap
-// takes `FrameCostMs` on the clock; waiting for events takes the whole wait.
+// takes `FrameCostMs` on the clock; waiting for events takes the whole wait. The display sleeps
+// while `Asleep` is set.
 class NullShowPlatform final : public ShowPlatform {
 public:
     NullShowPlatform(CallLog& log, NullDisplayState& display, FakeClock& clock)
@@ -64,6 +65,7 @@ public:
     bool PollEvent(Event& event) override;
     void SwapBuffers() override;
     void WaitForEvents(int ms) override;
+    bool DisplayAsleep() override;
     DisplayGamma* Gamma() override { return &gamma_; }
     std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override;
     void ReleaseGL() override { log_.push_back("ReleaseGL"); }
@@ -82,7 +84,13 @@ public:
     int SessionEndsAfterFrame = 0;  // when not 0: the system ends the session after this frame
     bool StopWhileLoadingScreen = false;  // a stop signal comes while the loading screen goes up
     std::int64_t WaitedMs = 0;  // clock time spent waiting for events
+    std::vector<int> Waits;     // every wait for events asked for, in ms
     std::function<void(int frame)> AfterFrame;  // runs after each frame is shown
+    std::function<void()> AfterWait;            // runs after each wait for events, the clock moved on
+    bool Asleep = false;         // the display's state
+    bool AnsweredAsleep = false;  // what the core was last told about it
+    std::int64_t AnsweredAtMs = -1;  // and when
+    int SleepQueries = 0;        // how often the core asked
 
 private:
     CallLog& log_;

@@ -2,6 +2,7 @@
 // the end of the show; the context in win32_gl_context, input in win32_input.
 #include "platform/win32/win32_show.h"
 
+#include <cstring>
 #include <string>
 
 #include "display/gamma_ramp.h"
@@ -142,6 +143,10 @@ void Win32ShowPlatform::CreateGLWindow(const std::string& title) {
     SetWindowTextW(window, WideFromUtf8(title).c_str());
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW);
     SetupGLContext(window, display_.ColorBits, gl_);
+    // The system tells the current state at once, then every change; without it (Wine has no
+    // power notifications) the display counts as awake.
+    displayPowerNotify_ =
+        RegisterPowerSettingNotification(window, &GUID_CONSOLE_DISPLAY_STATE, DEVICE_NOTIFY_WINDOW_HANDLE);
 }
 
 void* Win32ShowPlatform::GetGLProcAddress(const char* name) {
@@ -198,8 +203,20 @@ void Win32ShowPlatform::OnEndSession() {
     if (urgentEnd_) urgentEnd_();
 }
 
+void Win32ShowPlatform::OnPowerBroadcast(WPARAM event, LPARAM data) {
+    if (event != PBT_POWERSETTINGCHANGE || data == 0) return;
+    const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(data);
+    if (!IsEqualGUID(setting->PowerSetting, GUID_CONSOLE_DISPLAY_STATE) || setting->DataLength < sizeof(DWORD)) return;
+    DWORD state = 0;
+    std::memcpy(&state, setting->Data, sizeof state);
+    displayOff_ = state == 0;  // 1 is on, 2 dimmed: still showing
+}
+
 void Win32ShowPlatform::ReleaseGL() {
     releasing_ = true;
+    if (displayPowerNotify_) UnregisterPowerSettingNotification(displayPowerNotify_);
+    displayPowerNotify_ = nullptr;
+    displayOff_ = false;
     HWND window = gl_.Window;
     drellion::ReleaseGL(gl_);
     if (window) DestroyWindow(window);
@@ -308,6 +325,10 @@ LRESULT CALLBACK Win32ShowPlatform::GLWindowProc(HWND window, UINT message, WPAR
     Win32ShowPlatform* platform = PlatformOf(window, message, lParam);
     if (!platform) return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_TIMER) return 0;  // the show's timers run in the core
+    if (message == WM_POWERBROADCAST) {
+        platform->OnPowerBroadcast(wParam, lParam);
+        return TRUE;
+    }
     LRESULT result = 0;
     if (platform->HandleCommon(window, message, wParam, lParam, result)) return result;
     return DefWindowProcA(window, message, wParam, lParam);

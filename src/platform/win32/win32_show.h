@@ -43,6 +43,8 @@ public:
     bool PollEvent(Event& event) override;
     void SwapBuffers() override;
     void WaitForEvents(int ms) override;
+    // By the console display's power notifications to the GL window.
+    bool DisplayAsleep() override { return displayOff_; }
     DisplayGamma* Gamma() override { return &gamma_; }
     std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override;
     void ReleaseGL() override;
@@ -67,6 +69,8 @@ private:
     void DrainMessages(bool untilEvent);
     // The end of the Windows session: the display's own ramp goes back at once.
     void OnEndSession();
+    // Notes the console display's new power state from a WM_POWERBROADCAST.
+    void OnPowerBroadcast(WPARAM event, LPARAM data);
 
     HINSTANCE instance_ = nullptr;
     DisplayMetrics display_;  // the GL window's size
@@ -85,6 +89,8 @@ private:
     bool releasing_ = false;
     std::function<void()> urgentEnd_;
     Win32DisplayGamma gamma_;
+    HPOWERNOTIFY displayPowerNotify_ = nullptr;  // the console display's state, told to the GL window
+    bool displayOff_ = false;
 };
 
 }  // namespace drellion

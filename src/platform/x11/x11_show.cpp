@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "display/loader_drawing.h"
+#include "platform/x11/x11_display_power.h"
 #include "platform/x11/x11_errors.h"
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_monitors.h"
@@ -276,6 +277,13 @@ void X11ShowPlatform::WaitForEvents(int ms) {
     if (lost_ || XPending(display_) > 0) return;
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     poll(&connection, 1, ms);
+}
+
+bool X11ShowPlatform::DisplayAsleep() {
+    if (lost_) return false;
+    std::optional<DpmsReading> reading = ReadDpms(display_);  // asked even for a bench, for its cost
+    if (target_.DpmsReadsOff) reading = DpmsOff();
+    return DpmsAsleep(reading);
 }
 
 std::unique_ptr<GammaWatchdog> X11ShowPlatform::StartGammaWatchdog() {

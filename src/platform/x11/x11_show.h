@@ -23,6 +23,9 @@ struct X11ShowTarget {
     bool OwnWindow = true;     // a full-screen window of the saver's own
     unsigned long Window = 0;  // otherwise this window (the root window when 0)
     MonitorMode Monitors = MonitorMode::Primary;  // how a window of our own uses the monitors
+    // Benchmarks only: DPMS reads "off" whatever the server says, so the show's sleeping loop
+    // can be measured on a server without DPMS. The saver itself never sets it.
+    bool DpmsReadsOff = false;
 };
 
 // ShowPlatform on Xlib and GLX.
@@ -46,6 +49,8 @@ public:
     bool PollEvent(Event& event) override;
     void SwapBuffers() override;
     void WaitForEvents(int ms) override;
+    // By DPMS; a server without it is awake.
+    bool DisplayAsleep() override;
     DisplayGamma* Gamma() override { return &gamma_.value(); }
     std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override;
     // Throws ShowStartError once the connection to the display was lost.

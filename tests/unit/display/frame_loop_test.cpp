@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/null/null_platform.h"
 
@@ -100,6 +102,115 @@ TEST(FrameLoop, InputMadeWhileTheLoadingScreenWasUpIsDropped) {
     EXPECT_EQ(loop.Draws, 20) << "the loop ran until the scripted close";
     EXPECT_EQ(loop.Input.MouseMoveCount, 0);
     EXPECT_EQ(loop.Sizes, (std::vector<std::pair<int, int>>{{640, 480}}));
+}
+
+// The display sleeps from `SleepsAtMs` to `WakesAtMs` on the fake clock (which starts at 1000);
+// frames take 16 ms, as with a vertical sync at 62.5 Hz.
+struct SleepingDisplayFixture : LoopFixture {
+    static constexpr std::int64_t SleepsAtMs = 2000;
+    static constexpr std::int64_t WakesAtMs = 12000;
+    std::function<void()> AtEachWait;  // the test's own step after each wait
+
+    SleepingDisplayFixture() {
+        Show.FrameCostMs = 16;
+        Show.EventsAfterFrame = 0;
+        Show.AfterFrame = [this](int) { FollowTheClock(); };
+        Show.AfterWait = [this] {
+            FollowTheClock();
+            if (AtEachWait) AtEachWait();
+        };
+    }
+    void FollowTheClock() { Show.Asleep = Clock.NowMs() >= SleepsAtMs && Clock.NowMs() < WakesAtMs; }
+};
+
+TEST(FrameLoop, WhileTheDisplaySleepsNothingIsDrawnAndTheTimersKeepTheirPace) {
+    SleepingDisplayFixture loop;
+    loop.Show.MaxFrames = 200;  // 63 before the sleep, the rest after it
+    int ticks = 0;              // a stage of the choreography, ticking every 150 ms
+    const TimerId stage = loop.Timers.Add("stage", 150, [&] { ++ticks; });
+    loop.Timers.Enable(stage);
+    double motion = 0;  // the tunnel's motion, in ticks of 10 ms
+    const TimerId move = loop.Timers.AddFramePaced("motion", 1, [&](double t) { motion += t; });
+    loop.Timers.Enable(move);
+
+    int swapsWhileAsleep = 0;
+    loop.Show.AfterFrame = [&](int) {
+        if (loop.Show.AnsweredAsleep) ++swapsWhileAsleep;
+        loop.FollowTheClock();
+    };
+    std::optional<int> fpsWhileAsleep;
+    std::vector<int> waitsWhileAsleep;
+    loop.AtEachWait = [&] {
+        if (!loop.Show.AnsweredAsleep) return;
+        waitsWhileAsleep.push_back(loop.Show.Waits.back());
+        fpsWhileAsleep = loop.Loop.FPS_Value();
+    };
+    std::optional<std::int64_t> resumedAt;
+    bool drawnWhileAsleep = false;
+    loop.Loop.Run({true, 60}, {nullptr, [&](int) {
+                                   ++loop.Draws;
+                                   drawnWhileAsleep = drawnWhileAsleep || loop.Show.AnsweredAsleep;
+                                   const std::int64_t now = loop.Clock.NowMs();
+                                   if (now < SleepingDisplayFixture::WakesAtMs || resumedAt) return;
+                                   resumedAt = now;
+                                   EXPECT_EQ(now, loop.Show.AnsweredAtMs) << "drawn on the pass that found it awake";
+                               }});
+
+    EXPECT_FALSE(drawnWhileAsleep);
+    EXPECT_EQ(swapsWhileAsleep, 0);
+    EXPECT_EQ(loop.Draws, 200);
+    EXPECT_EQ(loop.Loop.FramesDrawn(), 200);
+    ASSERT_TRUE(resumedAt);
+    EXPECT_LE(*resumedAt - SleepingDisplayFixture::WakesAtMs, DisplaySleepCheckMs + SleepingPassMs);
+
+    // The timers ran on the clock throughout, as if every frame had been drawn.
+    const std::int64_t elapsed = loop.Clock.NowMs() - 1000;
+    EXPECT_NEAR(ticks, elapsed / 150, 1);
+    EXPECT_NEAR(motion, elapsed / 10.0, 2.0);
+    EXPECT_EQ(fpsWhileAsleep, 0) << "undrawn frames are not counted";
+    EXPECT_NEAR(loop.Loop.FPS_Value(), 62, 1);
+
+    // Asleep, the loop waits for the next due timer instead of spinning or drawing, and asks
+    // about the display once a second, not once a frame.
+    const std::int64_t asleepMs = SleepingDisplayFixture::WakesAtMs - SleepingDisplayFixture::SleepsAtMs;
+    ASSERT_FALSE(waitsWhileAsleep.empty());
+    EXPECT_LE(waitsWhileAsleep.size(), static_cast<std::size_t>((asleepMs + 1000) / 150 + asleepMs / 1000 + 2));
+    for (const int wait : waitsWhileAsleep) {
+        EXPECT_GT(wait, 0);
+        EXPECT_LE(wait, SleepingPassMs);
+    }
+    EXPECT_LE(loop.Show.SleepQueries, elapsed / DisplaySleepCheckMs + 1);
+}
+
+TEST(FrameLoop, InputWhileTheDisplaySleepsEndsTheShowByTheExitRules) {
+    struct Case {
+        const char* Name;
+        std::vector<Event> Input;
+        bool ExitOnMouseMove;
+    };
+    const Case cases[] = {
+        {"a key", {{EventKind::KeyDown, 'A'}}, false},
+        {"a click", {{EventKind::ButtonDown}}, false},
+        {"Space held", {{EventKind::KeyDown, VkSpace}}, false},
+        {"forty mouse moves", std::vector<Event>(MouseMovesToExit, Event{EventKind::MouseMove}), true},
+    };
+    for (const Case& c : cases) {
+        SleepingDisplayFixture loop;
+        loop.Input = ShowInput(c.ExitOnMouseMove);
+        loop.Show.MaxFrames = 100;  // after the wake the show would end by itself
+        std::optional<std::int64_t> madeAt;
+        loop.AtEachWait = [&] {
+            if (madeAt || loop.Clock.NowMs() < 5000) return;
+            madeAt = loop.Clock.NowMs();
+            for (const Event& event : c.Input) loop.Show.Script.push_back(event);
+        };
+        loop.Run({true, 60});
+        const std::int64_t endedAt = loop.Clock.NowMs();
+        ASSERT_TRUE(madeAt) << c.Name;
+        EXPECT_EQ(endedAt, *madeAt) << c.Name << ": ends on the next pass, no wait first";
+        EXPECT_LT(endedAt, SleepingDisplayFixture::WakesAtMs) << c.Name;
+        EXPECT_TRUE(loop.Show.AnsweredAsleep) << c.Name;
+    }
 }
 
 }  // namespace

@@ -101,10 +101,26 @@ TEST_F(SchedulerTest, FramePacedTimersTakeFractionalTicksCappedAfterAStall) {
     total = 0;
     Run(5000, 5000);
     EXPECT_DOUBLE_EQ(total, MaxFrameTicks);
+    // Without the cap (nothing on screen to jump) the whole stall is taken.
+    total = 0;
+    clock_.Advance(5000);
+    scheduler_.RunDue(AllFrameTicks);
+    EXPECT_DOUBLE_EQ(total, 500.0);
     scheduler_.Disable(id);
     calls = 0;
     Run(100, 10);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(SchedulerTest, TheNextMessageTimerIsDueWhateverTheFramePacedOnesWant) {
+    const TimerId motion = scheduler_.AddFramePaced("motion", 1, [](double) {});
+    const TimerId ramp = scheduler_.Add("ramp", 100, [] {});
+    scheduler_.Enable(motion);
+    EXPECT_EQ(scheduler_.MsUntilNextMessageTimer(), std::numeric_limits<std::int64_t>::max());
+    scheduler_.Enable(ramp);
+    Run(30, 10);
+    EXPECT_EQ(scheduler_.MsUntilNextDue(), 10) << "the frame-paced timer, at the 10 ms floor";
+    EXPECT_EQ(scheduler_.MsUntilNextMessageTimer(), 70);
 }
 
 }  // namespace
