@@ -12,6 +12,9 @@ import unittest
 from wine_harness import SCR, WINE, WineTestCase, moving_picture, wait_for
 
 SETUP = os.environ.get("DRELLION_SETUP", os.path.join(os.path.dirname(SCR), "drellion-setup.exe"))
+# The .scr the setup carries: the built one without its debugging information.
+SETUP_SCR = os.environ.get("DRELLION_SETUP_SCR", os.path.join(os.path.dirname(SCR), "packaging", "windows", "staged",
+                                                             "drellion.scr"))
 VERSION = os.environ.get("DRELLION_VERSION", "")
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drellion"
@@ -30,7 +33,7 @@ class WineSetupTest(WineTestCase):
 
     def user_folder(self):
         """The prefix's user profile folder on the Linux side."""
-        return os.path.dirname(os.path.dirname(self.data_dir()))
+        return os.path.dirname(os.path.dirname(os.path.dirname(self.data_dir())))  # ...\AppData\Roaming\Drellion
 
     def windows_path(self, *parts):
         """The Windows path of a file under the user's profile."""
@@ -99,7 +102,7 @@ class WineSetupTest(WineTestCase):
                 self.run_setup()
 
                 self.assertEqual(sorted(os.listdir(self.install_folder())), INSTALLED)
-                self.assertTrue(filecmp.cmp(os.path.join(self.install_folder(), "drellion.scr"), SCR, shallow=False))
+                self.assertTrue(filecmp.cmp(os.path.join(self.install_folder(), "drellion.scr"), SETUP_SCR, shallow=False))
                 self.assertTrue(os.path.isfile(self.shortcut()), "a Start-menu shortcut")
                 desktop = self.values(DESKTOP_KEY)
                 self.assertEqual(desktop.get("SCRNSAVE.EXE"), installed_scr)
