@@ -1,7 +1,8 @@
 """drellion-setup.exe under Wine: the silent install for the current user (its files, the
-Start-menu shortcut, the uninstall entry, the saver chosen and the one before it noted), the
-installed .scr's show ending on a key, the shortcut's program opening the settings dialog, and
-the silent uninstall leaving no file and giving the saver chosen before back."""
+Start-menu shortcut, the uninstall entry as Add/Remove Programs lists it, the saver chosen and
+the one before it noted), the installed .scr's show ending on a key, the shortcut's program
+opening the settings dialog, and the silent uninstall leaving no file and giving the saver
+chosen before back."""
 import filecmp
 import os
 import re
@@ -74,6 +75,12 @@ class WineSetupTest(WineTestCase):
             else:
                 self.reg("add", DESKTOP_KEY, "/v", name, "/d", data, "/f")
 
+    def listed_programs(self):
+        """The installed programs' list of Wine's Add/Remove Programs ("key|||DisplayName" lines)."""
+        result = subprocess.run([WINE, "uninstaller", "--list"], env=self.env, stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=120)
+        return result.stdout.splitlines()
+
     def run_setup(self):
         setup = self.wine(SETUP, "/S")
         self.assertEqual(setup.wait(timeout=180), 0)
@@ -121,6 +128,7 @@ class WineSetupTest(WineTestCase):
                     "InstallLocation": folder,
                     "NoModify": 1,
                     "NoRepair": 1})
+                self.assertIn("Drellion|||Drellion 3D Screensaver", self.listed_programs())
                 noted = self.values(OWN_KEY)
                 self.assertEqual((noted.get("HadSaver"), noted.get("PreviousSaver")),
                                  (1, saver) if saver else (0, None))
@@ -131,6 +139,7 @@ class WineSetupTest(WineTestCase):
 
                 self.uninstall()
                 self.assertFalse(os.path.exists(self.shortcut()))
+                self.assertNotIn("Drellion|||Drellion 3D Screensaver", self.listed_programs())
                 desktop = self.values(DESKTOP_KEY)
                 self.assertEqual((desktop.get("SCRNSAVE.EXE"), desktop.get("ScreenSaveActive")), (saver, active))
 
