@@ -1,6 +1,7 @@
 # The Windows build's copy of resources/drellion.rc: every quoted file name made absolute, and
 # settings.txt replaced by the build's configured copy (the one with DRELLION_HOME_URL), so
-# windres reads exactly the files the Linux build links; the version numbers are project()'s.
+# windres reads exactly the files the Linux build links; the version numbers (in the version
+# block and the manifest) are project()'s.
 
 # Writes the copy into the build tree; returns its path and the list of files it names.
 function(drellion_configure_rc rc_file out_rc out_files)
@@ -20,12 +21,19 @@ function(drellion_configure_rc rc_file out_rc out_files)
         if(line MATCHES "^([A-Za-z0-9_]+)([ \t]+)([A-Za-z0-9_]+)([ \t]+)\"([^\"]+)\"(.*)$")
             set(name "${CMAKE_MATCH_1}")
             set(file "${CMAKE_MATCH_5}")
+            set(before "${CMAKE_MATCH_1}${CMAKE_MATCH_2}${CMAKE_MATCH_3}${CMAKE_MATCH_4}")
+            set(after "${CMAKE_MATCH_6}")
             set(path "${resource_dir}/${file}")
             if(name STREQUAL "Settings_txt")
                 drellion_configure_settings_txt("${path}" path)
+            elseif(file MATCHES "\\.manifest$")
+                # The manifest's assembly version is project()'s too.
+                set(manifest "${CMAKE_BINARY_DIR}/resources/${file}")
+                configure_file("${path}" "${manifest}" @ONLY)
+                set(path "${manifest}")
             endif()
             list(APPEND files "${path}")
-            set(line "${CMAKE_MATCH_1}${CMAKE_MATCH_2}${CMAKE_MATCH_3}${CMAKE_MATCH_4}\"${path}\"${CMAKE_MATCH_6}")
+            set(line "${before}\"${path}\"${after}")
         endif()
         string(APPEND content "${line}\n")
     endforeach()

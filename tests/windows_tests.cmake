@@ -32,7 +32,9 @@ target_link_libraries(drellion_tests PRIVATE drellion_core drellion_platform_nul
 target_link_options(drellion_tests PRIVATE -static)
 target_compile_definitions(drellion_tests PRIVATE
     DRELLION_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    DRELLION_HOME_URL="${DRELLION_HOME_URL}")
+    DRELLION_HOME_URL="${DRELLION_HOME_URL}"
+    DRELLION_VERSION="${PROJECT_VERSION}")
+target_link_libraries(drellion_tests PRIVATE version)  # VerQueryValueW
 # One test for the whole executable: discovering each test under Wine costs a start each.
 add_test(NAME drellion_tests COMMAND drellion_tests --gtest_brief=1)
 set_tests_properties(drellion_tests PROPERTIES FIXTURES_REQUIRED wine LABELS unit TIMEOUT 900)
@@ -53,5 +55,6 @@ foreach(script IN LISTS e2e_windows_scripts)
     add_test(NAME e2e_windows_${name} COMMAND "${PYTHON3}" -m unittest -v ${name}
              WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/e2e_windows")
     set_tests_properties(e2e_windows_${name} PROPERTIES LABELS "e2e;wine" TIMEOUT 600 RUN_SERIAL ON
-        ENVIRONMENT "DRELLION_SCR=$<TARGET_FILE:drellion>;DRELLION_WINDOWS_BINARY=$<TARGET_FILE:drellion>;DRELLION_PREVIEW_HOST=$<TARGET_FILE:preview_host>;DRELLION_WINEPREFIX=${wine_state}/e2e-prefix;DRELLION_SHOTS=${CMAKE_BINARY_DIR}/screenshots")
+        ENVIRONMENT "DRELLION_SCR=$<TARGET_FILE:drellion>;DRELLION_SETUP=${CMAKE_BINARY_DIR}/drellion-setup.exe;DRELLION_SETUP_SCR=${CMAKE_BINARY_DIR}/packaging/windows/staged/drellion.scr;DRELLION_VERSION=${PROJECT_VERSION};DRELLION_WINDOWS_BINARY=$<TARGET_FILE:drellion>;DRELLION_PREVIEW_HOST=$<TARGET_FILE:preview_host>;DRELLION_WINEPREFIX=${wine_state}/e2e-prefix;DRELLION_SHOTS=${CMAKE_BINARY_DIR}/screenshots")
 endforeach()
+set_tests_properties(e2e_windows_test_wine_setup PROPERTIES LABELS "e2e;wine;package")

@@ -16,7 +16,8 @@ void GenerateLoaderAndPreview(const std::filesystem::path& resources);
 void GenerateFontStrip(const std::filesystem::path& resources);
 
 // Writes tga/tga_rd.tga … tga_lu.tga, bitmaps/logo_adj.bmp, bitmaps/logo_about.bmp,
-// about/about_logo.jpg and icon/drellion.ico: everything that carries the emblem.
+// about/about_logo.jpg, icon/drellion.ico and icon/hicolor/NxN/drellion.png: everything that
+// carries the emblem.
 void GenerateEmblemArt(const std::filesystem::path& resources);
 
 // Writes music/track.ogg, the looping music track.

@@ -22,7 +22,7 @@ void WriteBmp24(const std::filesystem::path& path, const RgbImage& image);
 // AND mask), 256 × 256 as PNG, as Windows expects.
 void WriteIco(const std::filesystem::path& path, const std::vector<RgbaImage>& sizes);
 
-// Writes a PNG (for looking at pictures while working; not embedded).
+// Writes a PNG (the Linux icons, and pictures to look at while working).
 void WritePng(const std::filesystem::path& path, const RgbaImage& image);
 
 // Creates the parent folder of `path` when it is missing.

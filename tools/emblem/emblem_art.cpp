@@ -1,4 +1,6 @@
 // Writes every file that carries the emblem: corner logos, dialog banner, About pictures, icon.
+#include <string>
+
 #include "common/image_writers.h"
 #include "emblem/emblem_pictures.h"
 #include "generators.h"
@@ -24,6 +26,11 @@ void GenerateEmblemArt(const std::filesystem::path& resources) {
     WriteBmp24(resources / "bitmaps" / "logo_about.bmp", emblem::MakeAboutBitmap());
     WriteJpeg(resources / "about" / "about_logo.jpg", emblem::MakeAboutPhoto());
     WriteIco(resources / "icon" / "drellion.ico", emblem::MakeIconSizes());
+    // The Linux package's icon in the hicolor theme, at the sizes desktops look for.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        WritePng(resources / "icon" / "hicolor" / folder / "drellion.png", emblem::MakeIcon(size));
+    }
 }
 
 }  // namespace gen

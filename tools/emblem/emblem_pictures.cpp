@@ -106,15 +106,17 @@ RgbImage MakeAboutPhoto() {
     return FlattenToRgb(picture);
 }
 
+RgbaImage MakeIcon(int size) {
+    // Small icons use every pixel; larger ones keep the usual sliver of air around the mark.
+    const int emblem = size - 2 * (size / 32);
+    Layer icon(size, size);
+    PlaceEmblem(icon, emblem, (size - emblem) / 2, (size - emblem) / 2);
+    return ToStraightRgba(icon);
+}
+
 std::vector<RgbaImage> MakeIconSizes() {
     std::vector<RgbaImage> sizes;
-    for (int size : {16, 32, 48, 256}) {
-        // Small icons use every pixel; larger ones keep the usual sliver of air around the mark.
-        const int emblem = size - 2 * (size / 32);
-        Layer icon(size, size);
-        PlaceEmblem(icon, emblem, (size - emblem) / 2, (size - emblem) / 2);
-        sizes.push_back(ToStraightRgba(icon));
-    }
+    for (int size : {16, 32, 48, 256}) sizes.push_back(MakeIcon(size));
     return sizes;
 }
 

@@ -22,7 +22,10 @@ RgbImage MakeAboutBitmap();
 // The second About picture, 73 × 73: the emblem on a pale background.
 RgbImage MakeAboutPhoto();
 
-// The program icon at 16, 32, 48 and 256 px, transparent around the emblem.
+// The program icon, `size` px square, transparent around the emblem.
+RgbaImage MakeIcon(int size);
+
+// The program icon at 16, 32, 48 and 256 px (the sizes of the .ico).
 std::vector<RgbaImage> MakeIconSizes();
 
 }  // namespace gen::emblem

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -72,6 +74,33 @@ TEST(Win32Resources, StringOneNamesTheSaver) {
     char text[128] = {};
     ASSERT_GT(LoadStringA(GetModuleHandleA(nullptr), 1, text, sizeof text), 0);
     EXPECT_STREQ(text, "Drellion 3D Screensaver");
+}
+
+// The version block and the manifest carry project()'s version, the one --version prints.
+TEST(Win32Resources, TheVersionBlockAndTheManifestCarryTheProjectVersion) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC block = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));  // RT_VERSION
+    ASSERT_NE(block, nullptr);
+    const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, block)));
+    std::vector<std::uint8_t> copy(data, data + SizeofResource(module, block));
+    wchar_t* text = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(copy.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
+                               reinterpret_cast<void**>(&text), &length));
+    const std::wstring wide(DRELLION_VERSION, DRELLION_VERSION + std::strlen(DRELLION_VERSION));
+    EXPECT_EQ(std::wstring(text), wide);
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    ASSERT_TRUE(VerQueryValueW(copy.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    const std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(HIWORD(fixed->dwFileVersionLS));
+    EXPECT_EQ(numbers, DRELLION_VERSION);
+
+    HRSRC manifest = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    ASSERT_NE(manifest, nullptr);
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, manifest)));
+    const std::string xml(bytes, SizeofResource(module, manifest));
+    EXPECT_NE(xml.find("name=\"Drellion.Screensaver\" version=\"" DRELLION_VERSION ".0\""), std::string::npos);
 }
 
 TEST(Win32Resources, TheProgramHasAVersionBlockAndAManifest) {
