@@ -6,6 +6,7 @@ import time
 import unittest
 
 from wine_harness import ROOT, SCR, WineTestCase, moving_picture, picture_difference, picture_stats, wait_for
+from quick_shots import QuickMatch, dump
 
 LOADER = os.path.join(ROOT, "resources", "loader", "saver_loader.jpg")
 
@@ -18,14 +19,24 @@ class WineShowTest(WineTestCase):
         return path
 
     def wait_for_loader(self, process, reference):
-        """The first screenshot that shows the loading screen (`reference`), or None."""
+        """The first screenshot that shows the loading screen (`reference`), or None. The show
+        stands on its loading screen for well under a second when the first pair of pictures is
+        quick to come: the screen is dumped with xwd and compared on a grid, then written as a
+        PNG once it matched."""
+        match = QuickMatch(reference, self.shots)
+        dumped = os.path.join(self.shots, "win-loader.xwd")
 
         def loader():
             if process.poll() is not None:
                 return None
-            shot = self.shot("loader")
-            return shot if picture_difference(shot, reference) < 0.06 else None
-        return wait_for(loader, 60, step=0.05)
+            dump(self.display.display, dumped)
+            return dumped if match.difference(dumped) < 0.06 else None
+        found = wait_for(loader, 60, step=0.01)
+        if not found:
+            return None
+        shot = os.path.join(self.shots, f"win-{self._testMethodName}-loader.png")
+        subprocess.run(["convert", found, shot], check=True)
+        return shot if picture_difference(shot, reference) < 0.06 else None
 
     def wait_for_tunnel(self, process):
         """A screenshot of the moving tunnel, once the show takes input."""
