@@ -37,6 +37,22 @@ struct Intervals {
     std::vector<double> Streaming, After;
 };
 
+// Tunnel frames, each noting the interval since the swap before it.
+struct TimedFrames {
+    X11ShowPlatform& show;
+    TunnelDrawing& drawing;
+    TunnelState& state;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+
+    void operator()(std::vector<double>& into) {
+        TunnelFrame(state, drawing);
+        show.SwapBuffers();
+        const auto now = std::chrono::steady_clock::now();
+        into.push_back(Ms(now - last).count());
+        last = now;
+    }
+};
+
 // Tunnel frames over the group's first pair while the rest streams in at `bytes` a frame,
 // then as many frames (at least 100) after; the intervals between swaps of each part.
 Intervals RunStream(X11ShowPlatform& show, TextureUploader& uploader, TunnelDrawing& drawing, int group,
@@ -48,14 +64,7 @@ Intervals RunStream(X11ShowPlatform& show, TextureUploader& uploader, TunnelDraw
     stream.UploadNextWhole(uploader, list);
     TunnelState state = TunnelWith(1, {list.Id(1), list.Id(2)});
     Intervals intervals;
-    auto last = std::chrono::steady_clock::now();
-    const auto frame = [&](std::vector<double>& into) {
-        TunnelFrame(state, drawing);
-        show.SwapBuffers();
-        const auto now = std::chrono::steady_clock::now();
-        into.push_back(Ms(now - last).count());
-        last = now;
-    };
+    TimedFrames frame{show, drawing, state};
     for (int i = 0; i < 3; ++i) frame(intervals.After);  // settles the first swaps
     intervals.After.clear();
     while (!stream.Complete()) {
@@ -111,14 +120,7 @@ Intervals RunSharedContextStream(X11ShowPlatform& show, TextureUploader& uploade
     });
     TunnelState state = TunnelWith(1, {list.Id(1), list.Id(2)});
     Intervals intervals;
-    auto last = std::chrono::steady_clock::now();
-    const auto frame = [&](std::vector<double>& into) {
-        TunnelFrame(state, drawing);
-        show.SwapBuffers();
-        const auto now = std::chrono::steady_clock::now();
-        into.push_back(Ms(now - last).count());
-        last = now;
-    };
+    TimedFrames frame{show, drawing, state};
     while (!done) {
         {
             std::lock_guard lock(mutex);
