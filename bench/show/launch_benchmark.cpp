@@ -14,13 +14,10 @@
 
 #include "bench_platform.h"
 #include "gl/gl_api.h"
-#include "images/jpeg_decode.h"
-#include "images/mirror_tile.h"
 #include "images/texture_group.h"
 #include "images/texture_pixels.h"
 #include "images/texture_upload.h"
 #include "platform/x11/x11_saver_platform.h"
-#include "resources/find_resource.h"
 #include "shell/start_saver.h"
 
 namespace drellion {
@@ -70,18 +67,8 @@ double FloorOnce(int group) {
     show.CreateGLWindow("floor");
     const TextureUploadCaps caps =
         ResolveTextureUploadCaps([&show](const char* name) { return show.GetGLProcAddress(name); });
-    GLTextureUploader uploader(caps);
-    TextureList list;
-    list.Texture_Ids.assign(3, 0);
-    list.Uploaded.assign(3, false);
     LoadTexturePictures(group, {1, 2}, [&](int position, RgbPicture&& picture) {
-        const TexturePixels pixels = PrepareTexturePixels(picture, position);
-        const TextureName name = uploader.Allocate(pixels.Width, pixels.Height, static_cast<int>(pixels.Levels.size()));
-        for (std::size_t level = 0; level < pixels.Levels.size(); ++level) {
-            const int width = pixels.LevelWidth(static_cast<int>(level));
-            uploader.UploadRows(name, static_cast<int>(level), 0, width, pixels.LevelHeight(static_cast<int>(level)),
-                                pixels.Levels[level].data());
-        }
+        UploadTexturePixels(PrepareTexturePixels(picture, position), caps);
         return true;
     });
     glFinish();

@@ -43,16 +43,21 @@ RgbPicture MirrorTile(const RgbPicture& picture) {
     return tiled;
 }
 
-void BitmapToRGBA(const RgbPicture& picture, TTarnwickLongWord& out) {
-    out.resize(static_cast<std::size_t>(picture.Width) * picture.Height);
-    std::size_t i = 0;
+void BitmapToRGBABytes(const RgbPicture& picture, std::uint8_t* out) {
     for (int row = picture.Height - 1; row >= 0; --row) {
-        for (int x = 0; x < picture.Width; ++x) {
-            const std::uint8_t* p = picture.At(x, row);
-            out[i++] = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                       static_cast<std::uint32_t>(p[2]) << 16 | 0xFF000000u;
+        const std::uint8_t* in = picture.At(0, row);
+        for (int x = 0; x < picture.Width; ++x, in += 3, out += 4) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 255;
         }
     }
+}
+
+void BitmapToRGBA(const RgbPicture& picture, TTarnwickLongWord& out) {
+    out.resize(static_cast<std::size_t>(picture.Width) * picture.Height);
+    BitmapToRGBABytes(picture, reinterpret_cast<std::uint8_t*>(out.data()));
 }
 
 }  // namespace drellion

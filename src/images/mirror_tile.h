@@ -25,4 +25,7 @@ RgbPicture FlipHorizontal(const RgbPicture& picture);
 using TTarnwickLongWord = std::vector<std::uint32_t>;
 void BitmapToRGBA(const RgbPicture& picture, TTarnwickLongWord& out);
 
+// The same bytes written to `out`, which holds width × height × 4 bytes.
+void BitmapToRGBABytes(const RgbPicture& picture, std::uint8_t* out);
+
 }  // namespace drellion

@@ -1,6 +1,7 @@
 // Building a picture's RGBA mip chain in memory.
 #include "images/texture_pixels.h"
 
+#include "images/mirror_tile.h"
 #include "images/texture_upload.h"
 
 namespace drellion {
@@ -27,16 +28,7 @@ TexturePixels PrepareTexturePixels(const RgbPicture& picture, int position) {
     pixels.Width = picture.Width;
     pixels.Height = picture.Height;
     std::vector<std::uint8_t> base(static_cast<std::size_t>(picture.Width) * picture.Height * 4);
-    std::uint8_t* out = base.data();
-    for (int row = picture.Height - 1; row >= 0; --row) {
-        const std::uint8_t* in = picture.At(0, row);
-        for (int x = 0; x < picture.Width; ++x, in += 3, out += 4) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            out[3] = 255;
-        }
-    }
+    BitmapToRGBABytes(picture, base.data());
     const auto levels = static_cast<std::size_t>(MipLevelCount(picture.Width, picture.Height));
     pixels.Levels.reserve(levels);
     pixels.Levels.push_back(std::move(base));

@@ -64,39 +64,21 @@ TextureUploadCaps ResolveTextureUploadCaps(const std::function<void*(const char*
     return caps;
 }
 
-TextureName BuildTexture(int width, int height, unsigned format, const std::uint8_t* pixels,
-                         const TextureUploadCaps& caps) {
-    using TexStorage2D = void(APIENTRY*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const auto storage = reinterpret_cast<TexStorage2D>(caps.TexStorage2D);
-    // With immutable storage the driver allocates the mip tree once and keeps no copies.
-    if (storage) storage(GL_TEXTURE_2D, MipLevelCount(width, height), 0x8058 /* GL_RGBA8 */, width, height);
-    ForEachMipLevel(width, height, pixels, [&](int level, int w, int h, const std::uint8_t* data) {
-        if (storage) {
-            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, format, GL_UNSIGNED_BYTE, data);
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, format, GL_UNSIGNED_BYTE, data);
-        }
-    });
-    return name;
-}
-
 TextureName GLTextureUploader::Allocate(int width, int height, int levels) {
     using TexStorage2D = void(APIENTRY*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
+    // With immutable storage the driver allocates the mip tree once and keeps no copies.
     if (const auto storage = reinterpret_cast<TexStorage2D>(caps_.TexStorage2D)) {
         storage(GL_TEXTURE_2D, levels, 0x8058 /* GL_RGBA8 */, width, height);
         return name;
     }
+    // Without immutable storage every level is allocated empty first, filled by UploadRows.
     for (int level = 0; level < levels; ++level) {
         const int w = width >> level;
         const int h = height >> level;
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w > 0 ? w : 1, h > 0 ? h : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w > 0 ? w : 1, h > 0 ? h : 1, 0, format_, GL_UNSIGNED_BYTE,
                      nullptr);
     }
     return name;
@@ -106,7 +88,28 @@ void GLTextureUploader::UploadRows(TextureName texture, int level, int row, int 
                                    const std::uint8_t* pixels) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, level, 0, row, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, row, width, rows, format_, GL_UNSIGNED_BYTE, pixels);
+}
+
+TextureName BuildTexture(int width, int height, unsigned format, const std::uint8_t* pixels,
+                         const TextureUploadCaps& caps) {
+    GLTextureUploader uploader(caps, format);
+    const TextureName name = uploader.Allocate(width, height, MipLevelCount(width, height));
+    ForEachMipLevel(width, height, pixels, [&](int level, int w, int h, const std::uint8_t* data) {
+        uploader.UploadRows(name, level, 0, w, h, data);
+    });
+    return name;
+}
+
+TextureName UploadTexturePixels(const TexturePixels& pixels, const TextureUploadCaps& caps) {
+    GLTextureUploader uploader(caps);
+    const auto levels = static_cast<int>(pixels.Levels.size());
+    const TextureName name = uploader.Allocate(pixels.Width, pixels.Height, levels);
+    for (int level = 0; level < levels; ++level) {
+        uploader.UploadRows(name, level, 0, pixels.LevelWidth(level), pixels.LevelHeight(level),
+                            pixels.Levels[static_cast<std::size_t>(level)].data());
+    }
+    return name;
 }
 
 TextureName TGAToTexture(const TTGAImage& image, const TextureUploadCaps& caps) {

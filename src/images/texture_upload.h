@@ -7,6 +7,7 @@
 
 #include "images/rgb_picture.h"
 #include "images/texture_list.h"
+#include "images/texture_pixels.h"
 #include "images/texture_stream.h"
 #include "images/tga_image.h"
 
@@ -39,16 +40,22 @@ int MipLevelCount(int width, int height);
 TextureName BuildTexture(int width, int height, unsigned format, const std::uint8_t* pixels,
                          const TextureUploadCaps& caps = {});
 
-// Texture levels into the current GL context, as RGBA8 textures of the full mip chain.
+// Texture levels into the current GL context, as RGBA8 textures of the full mip chain; `format`
+// says how the bytes given are ordered (GL_RGBA or GL_BGRA).
 class GLTextureUploader final : public TextureUploader {
 public:
-    explicit GLTextureUploader(const TextureUploadCaps& caps) : caps_(caps) {}
+    explicit GLTextureUploader(const TextureUploadCaps& caps, unsigned format = 0x1908 /* GL_RGBA */)
+        : caps_(caps), format_(format) {}
     TextureName Allocate(int width, int height, int levels) override;
     void UploadRows(TextureName texture, int level, int row, int width, int rows, const std::uint8_t* pixels) override;
 
 private:
     TextureUploadCaps caps_;
+    unsigned format_;
 };
+
+// Uploads a picture's prepared levels whole, as one texture.
+TextureName UploadTexturePixels(const TexturePixels& pixels, const TextureUploadCaps& caps = {});
 
 // Uploads a 32-bit TGA picture as it lies in memory (B, G, R, A: GL_BGRA).
 TextureName TGAToTexture(const TTGAImage& image, const TextureUploadCaps& caps = {});
