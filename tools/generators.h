@@ -23,6 +23,10 @@ void GenerateEmblemArt(const std::filesystem::path& resources);
 // Writes music/track.ogg, the looping music track.
 void GenerateMusic(const std::filesystem::path& resources);
 
+// Prints the spectral centroid, the share of energy above 4 kHz and the RMS of every section of
+// an Ogg Vorbis track laid out like music/track.ogg, as a Markdown table.
+void PrintMusicTable(const std::filesystem::path& track);
+
 // Writes text/settings.txt and text/text.txt with the given home-page address.
 void GenerateTextFiles(const std::filesystem::path& resources, const std::string& homeUrl);
 

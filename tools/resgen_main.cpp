@@ -1,4 +1,5 @@
-// Command line of the resource generator: `drellion_resgen [--only PART] RESOURCES_DIR`.
+// Command line of the resource generator: `drellion_resgen [--only PART] RESOURCES_DIR`, or
+// `drellion_resgen --music-table TRACK.ogg` to measure a track's sections.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -32,7 +33,9 @@ std::vector<GeneratorPart> Parts() {
 
 // Prints the usage line and the part names.
 int Usage() {
-    std::fprintf(stderr, "usage: drellion_resgen [--only PART[,PART...]] RESOURCES_DIR\nparts:");
+    std::fprintf(stderr,
+                 "usage: drellion_resgen [--only PART[,PART...]] RESOURCES_DIR\n"
+                 "       drellion_resgen --music-table TRACK.ogg\nparts:");
     for (const GeneratorPart& part : Parts()) std::fprintf(stderr, " %s", part.Name);
     std::fprintf(stderr, "\n");
     return 2;
@@ -42,6 +45,15 @@ int Usage() {
 
 // Runs the selected parts of the generator into the resources folder.
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--music-table") == 0) {
+        try {
+            gen::PrintMusicTable(argv[2]);
+            return 0;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "drellion_resgen: %s\n", error.what());
+            return 1;
+        }
+    }
     std::string only;
     std::filesystem::path out;
     for (int i = 1; i < argc; ++i) {
