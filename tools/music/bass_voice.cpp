@@ -10,9 +10,9 @@ namespace gen::music {
 namespace {
 
 constexpr Envelope kBassEnvelope{0.008, 0.35, 0.75, 0.05};
-constexpr double kBassGain = 0.17;
+constexpr double kBassGain = 0.075;
 constexpr double kDrive = 1.5;
-constexpr double kSecondHarmonic = 0.22;
+constexpr double kSecondHarmonic = 0.3;
 constexpr Sends kBassSends{0.0, 0.03};
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace gen::music {
 namespace {
 
-constexpr double kKickGain = 0.36;
+constexpr double kKickGain = 0.17;
 constexpr double kKickLowHz = 44.0;
 constexpr double kKickSweepHz = 80.0;
 constexpr double kKickSweepSeconds = 0.03;
@@ -17,9 +17,9 @@ constexpr Envelope kKickEnvelope{0.003, 0.16, 0.0, 0.08};
 constexpr double kKickHoldSeconds = 0.3;
 constexpr Sends kKickSends{0.0, 0.04};
 
-constexpr double kHatGain = 0.24;
-constexpr double kHatHighPassHz = 6500.0;
-constexpr double kHatLowPassHz = 9500.0;
+constexpr double kHatGain = 0.9;
+constexpr double kHatHighPassHz = 4800.0;
+constexpr double kHatLowPassHz = 7200.0;
 constexpr Envelope kClosedHatEnvelope{0.0006, 0.028, 0.0, 0.02};
 constexpr Envelope kOpenHatEnvelope{0.0006, 0.11, 0.0, 0.05};
 constexpr Sends kHatSends{0.0, 0.15};
@@ -46,10 +46,12 @@ void RenderHat(const NoteEvent& note, MixBus& bus) {
     StateVariableFilter highPass;
     StateVariableFilter lowPassFirst;
     StateVariableFilter lowPassSecond;
+    StateVariableFilter lowPassThird;
     highPass.Configure(kHatHighPassHz, 0.7);
-    // Two stages make a 4-pole Butterworth low-pass, so the hats stay soft above 10 kHz.
-    lowPassFirst.Configure(kHatLowPassHz, 0.5412);
-    lowPassSecond.Configure(kHatLowPassHz, 1.3066);
+    // Three stages make a 6-pole Butterworth low-pass, so the hats sit at 5-7 kHz and stay soft above 8 kHz.
+    lowPassFirst.Configure(kHatLowPassHz, 0.5176);
+    lowPassSecond.Configure(kHatLowPassHz, 0.7071);
+    lowPassThird.Configure(kHatLowPassHz, 1.9319);
     const bool open = note.length > kStepSamples;
     const Envelope& envelope = open ? kOpenHatEnvelope : kClosedHatEnvelope;
     const double held = envelope.attack + envelope.decay * 3.0;
@@ -58,7 +60,8 @@ void RenderHat(const NoteEvent& note, MixBus& bus) {
     const double gain = kHatGain * note.velocity;
     for (std::int64_t i = 0; i < total; ++i) {
         const double noise = random.Bipolar();
-        const double band = lowPassSecond.Process(lowPassFirst.Process(highPass.Process(noise).high).low).low;
+        const double low = lowPassSecond.Process(lowPassFirst.Process(highPass.Process(noise).high).low).low;
+        const double band = lowPassThird.Process(low).low;
         const double value = band * gain * envelope.Level(static_cast<double>(i) / kSampleRate, held);
         bus.Add(note.start + i, value * pan.left, value * pan.right, kHatSends);
     }

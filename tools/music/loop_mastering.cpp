@@ -14,7 +14,7 @@ constexpr double kWarmUpSeconds = 2.0;
 // Filters one channel as one period of an endless loop: the filters first hear the loop's end.
 void ToneChannel(std::vector<float>& samples) {
     Biquad rumble = Biquad::HighPass(30.0, 0.707);
-    Biquad air = Biquad::HighShelf(9000.0, -2.0);
+    Biquad air = Biquad::HighShelf(8500.0, -4.0);
     const std::size_t frames = samples.size();
     const std::size_t warmUp = std::min(frames, static_cast<std::size_t>(kWarmUpSeconds * kSampleRate));
     for (std::size_t i = frames - warmUp; i < frames; ++i) air.Process(rumble.Process(samples[i]));

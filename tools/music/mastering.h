@@ -11,7 +11,7 @@ namespace gen::music {
 // Adds everything after `loopFrames` (reverb, delay and release tails) onto the start, then cuts there.
 void FoldTailOntoStart(StereoBuffer& buffer, std::size_t loopFrames);
 
-// Removes rumble below 30 Hz and softens the top above 9 kHz.
+// Removes rumble below 30 Hz and softens the top above 8.5 kHz.
 void ApplyMasterTone(StereoBuffer& loop);
 
 // Integrated loudness in LUFS (ITU-R BS.1770: K-weighting, 400 ms blocks, absolute and relative gates).

@@ -24,6 +24,10 @@ void RenderNote(const NoteEvent& note, const Arrangement& arrangement, MixBus& b
         case Instrument::Pluck: RenderPluckNote(note, arrangement.pluckBrightness, bus); break;
         case Instrument::Kick: RenderKick(note, bus); break;
         case Instrument::Hat: RenderHat(note, bus); break;
+        case Instrument::Bell: RenderBellNote(note, bus); break;
+        case Instrument::Shaker: RenderShaker(note, bus); break;
+        case Instrument::Clap: RenderClap(note, bus); break;
+        case Instrument::Sweep: RenderSweep(note, bus); break;
     }
 }
 

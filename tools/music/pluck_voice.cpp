@@ -10,10 +10,10 @@ namespace gen::music {
 namespace {
 
 constexpr Envelope kPluckEnvelope{0.002, 0.42, 0.0, 0.12};
-constexpr double kPluckGain = 0.28;
-constexpr double kFilterFloorHz = 260.0;
-constexpr double kFilterSweepHz = 4200.0;
-constexpr double kFilterDecaySeconds = 0.15;
+constexpr double kPluckGain = 0.3;
+constexpr double kFilterFloorHz = 800.0;
+constexpr double kFilterSweepHz = 6000.0;
+constexpr double kFilterDecaySeconds = 0.2;
 constexpr double kResonance = 1.5;
 constexpr int kControlInterval = 8;
 constexpr Sends kPluckSends{0.5, 0.2};

@@ -19,7 +19,7 @@ inline constexpr std::int64_t kBarSamples = kStepSamples * kStepsPerBar;
 inline constexpr std::int64_t kLoopSamples = kBarSamples * kLoopBars;
 
 // The synthesiser voices the score can play.
-enum class Instrument { Pad, Bass, Pluck, Kick, Hat };
+enum class Instrument { Pad, Bass, Pluck, Kick, Hat, Bell, Shaker, Clap, Sweep };
 
 // One note: when it starts and how long its key is held (samples), pitch, loudness and placement.
 struct NoteEvent {
@@ -39,7 +39,8 @@ struct Arrangement {
     LoopAutomation pluckBrightness;  // 0..1 depth of the pluck's filter envelope
 };
 
-// Writes out the whole piece: pad intro, bass and kick, the arpeggio's middle, breakdown, return.
+// Writes out the whole piece: the intro with the bell's motif, bass and kick, the groove and the
+// arpeggio's peak, breakdown, return.
 Arrangement ComposeTrack();
 
 // Position in bars of a sample index.

@@ -18,7 +18,19 @@ void RenderPluckNote(const NoteEvent& note, const LoopAutomation& brightness, Mi
 // Soft kick: a sine sweeping from about 125 Hz down to 44 Hz with a quick decay.
 void RenderKick(const NoteEvent& note, MixBus& bus);
 
-// Quiet hi-hat: seeded noise band-limited to 6.5-9.5 kHz with a short (or, for long notes, open) decay.
+// Hi-hat: seeded noise band-limited to about 5-7 kHz with a short (or, for long notes, open) decay.
 void RenderHat(const NoteEvent& note, MixBus& bus);
+
+// The motif's bell: a two-operator FM tone whose strike is bright and whose body is round.
+void RenderBellNote(const NoteEvent& note, MixBus& bus);
+
+// Shaker: seeded noise in a band round 6 kHz with a soft attack.
+void RenderShaker(const NoteEvent& note, MixBus& bus);
+
+// Clap: three quick bursts of noise round 1.7 kHz and a short body.
+void RenderClap(const NoteEvent& note, MixBus& bus);
+
+// Sweep: band-passed noise rising in pitch and level over the note's length.
+void RenderSweep(const NoteEvent& note, MixBus& bus);
 
 }  // namespace gen::music
