@@ -51,6 +51,23 @@ private:
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
 };
 
+// 4-pole Butterworth low-pass: two state-variable stages with the Butterworth Qs.
+class FourPoleLowPass {
+public:
+    // Sets the corner frequency in Hz.
+    void Configure(double cutoffHz) {
+        first_.Configure(cutoffHz, 0.5412);
+        second_.Configure(cutoffHz, 1.3066);
+    }
+
+    // Filters one sample.
+    double Process(double x) { return second_.Process(first_.Process(x).low).low; }
+
+private:
+    StateVariableFilter first_;
+    StateVariableFilter second_;
+};
+
 // One-pole low-pass, used for damping inside feedback loops.
 class OnePoleLowPass {
 public:

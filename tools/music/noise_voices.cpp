@@ -37,20 +37,18 @@ void RenderShaker(const NoteEvent& note, MixBus& bus) {
     SeededRandom random(note.seed);
     StateVariableFilter band;
     StateVariableFilter lowCut;
-    StateVariableFilter highCutFirst;
-    StateVariableFilter highCutSecond;
+    FourPoleLowPass highCut;
     band.Configure(kShakerCentreHz, 1.1);
     lowCut.Configure(kShakerLowCutHz, 0.7);
-    // A 4-pole Butterworth above the band keeps the rustle out of the harsh top.
-    highCutFirst.Configure(kShakerHighCutHz, 0.5412);
-    highCutSecond.Configure(kShakerHighCutHz, 1.3066);
+    // A 4-pole cut above the band keeps the rustle out of the harsh top.
+    highCut.Configure(kShakerHighCutHz);
     const double held = kShakerEnvelope.attack + kShakerEnvelope.decay * 2.0;
     const auto total = static_cast<std::int64_t>(std::ceil(kShakerEnvelope.End(held) * kSampleRate));
     const PanGains pan = EqualPowerPan(note.pan);
     const double gain = kShakerGain * note.velocity;
     for (std::int64_t i = 0; i < total; ++i) {
         const double banded = lowCut.Process(band.Process(random.Bipolar()).band).high;
-        const double filtered = highCutSecond.Process(highCutFirst.Process(banded).low).low;
+        const double filtered = highCut.Process(banded);
         const double value = filtered * gain * kShakerEnvelope.Level(static_cast<double>(i) / kSampleRate, held);
         bus.Add(note.start + i, value * pan.left, value * pan.right, kShakerSends);
     }

@@ -19,7 +19,7 @@ constexpr int kControlInterval = 32;   // samples between filter updates
 constexpr double kLfoBars = 8.0;       // LFO period; divides the loop so it stays continuous
 constexpr double kLfoDepth = 0.2;
 
-// One channel of the pad: detuned saws into two cascaded SVFs forming a Butterworth 4-pole.
+// One channel of the pad: detuned saws into a 4-pole Butterworth low-pass.
 class PadChannel {
 public:
     // Three saws at `hz` detuned by `cents`, with seeded starting phases.
@@ -29,21 +29,17 @@ public:
                 BlepSaw(hz * std::exp2(cents[2] / 1200.0), random.Uniform())} {}
 
     // Moves the low-pass corner.
-    void SetCutoff(double hz) {
-        first_.Configure(hz, 0.5412);
-        second_.Configure(hz, 1.3066);
-    }
+    void SetCutoff(double hz) { lowPass_.Configure(hz); }
 
     // Next filtered sample.
     double Next() {
         const double raw = (saws_[0].Next() + saws_[1].Next() + saws_[2].Next()) / 3.0;
-        return second_.Process(first_.Process(raw).low).low;
+        return lowPass_.Process(raw);
     }
 
 private:
     std::array<BlepSaw, 3> saws_;
-    StateVariableFilter first_;
-    StateVariableFilter second_;
+    FourPoleLowPass lowPass_;
 };
 
 }  // namespace
