@@ -21,13 +21,14 @@ std::vector<Plate> LayOutPlates(int w, int h, Rng& rng) {
         std::vector<Rect> pieces{coarse};
         if (pick < 0.3f) {
             pieces = SplitRects(coarse, rng, 20, 0.25f);  // a cluster of small tiles
-        } else if (std::max(coarse.Width(), coarse.Height()) > 140.0f) {
-            pieces = SplitRects(coarse, rng, 44, 0.4f);
+        } else if (std::max(coarse.Width(), coarse.Height()) > 120.0f) {
+            pieces = SplitRects(coarse, rng, 40, 0.3f);
         }
         const float tone = rng.Unit();
         for (const Rect& r : pieces) {
             Plate p{r, rng.Range(-2.0f, 2.5f), Clamp01(tone + rng.Range(-0.15f, 0.15f)), false};
-            p.Hatch = std::min(r.Width(), r.Height()) > 64.0f && rng.Unit() < 0.6f;
+            const float shortest = std::min(r.Width(), r.Height());
+            p.Hatch = shortest > 64.0f && (rng.Unit() < 0.6f || shortest > 96.0f);
             plates.push_back(p);
         }
     }
