@@ -1,4 +1,4 @@
-// Machine pictures built from plates: riveted steel, hex mesh, grilles, tread plate, hull greebles, corroded hull.
+// Machine pictures built from plates: hex mesh, grilles, tread plate, hull greebles, corroded hull.
 #include "machine_parts.h"
 
 #include "palette.h"
@@ -22,42 +22,6 @@ Vec2 HexOffset(float x, float y) {
 }
 
 }  // namespace
-
-// 12: steel plates from recursive rectangle splits, bevelled, brushed, riveted round their edges.
-Canvas RivetedPlates(int w, int h) {
-    Rng rng(1201);
-    const std::vector<Rect> rects = SplitRects({0, 0, static_cast<float>(w), static_cast<float>(h)}, rng, 40, 0.12f);
-    std::vector<float> levels;
-    for (std::size_t i = 0; i < rects.size(); ++i) levels.push_back(rng.Range(-2.0f, 2.0f));
-    PanelLayout p = LayPanels(w, h, rects, 3.0f, 5.0f, 7.0f, levels);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int k = p.Owner[static_cast<std::size_t>(y) * w + x];
-            if (k >= 0) p.Height.At(x, y) += 0.35f * Brushed(x, y, 1202 + k, PanelChoice(k, 1203) < 0.5f);
-        }
-    }
-    for (const Rect& r : rects) RivetRows(p.Height, r, 8.0f, 17.0f, 2.7f, 2.4f);
-    const std::vector<Light> light = ShadeHeights(p.Height, 1.0f, 45.0f);
-    const Color steels[4] = {Hex(0x8C939C), Hex(0x666C74), Hex(0xA6A9AC), Hex(0x76808E)};
-    Canvas c(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            const int k = p.Owner[i];
-            if (k < 0) {
-                c.Pixels[i] = Hex(0x08090A) * light[i].Diffuse;
-                continue;
-            }
-            const float brushed = Brushed(x, y, 1202 + k, PanelChoice(k, 1203) < 0.5f);
-            const float grime = 0.55f * std::exp(-p.Inside.Values[i] / 9.0f) +
-                                0.35f * Smoothstep(0.1f, 0.7f, Fbm(x / 50.0f, y / 50.0f, 1204, 5));
-            Color albedo = steels[static_cast<int>(PanelChoice(k, 1205) * 4.0f) % 4] * (0.9f + 0.12f * brushed);
-            albedo = Mix(albedo, Hex(0x3A3026), Clamp01(grime));
-            c.Pixels[i] = Lit(albedo, light[i], 0.22f, Hex(0xFFFFFF) * 0.55f);
-        }
-    }
-    return c;
-}
 
 // 14: dark hexagonal armour plates with orange light glowing through the seams.
 Canvas GlowingHexMesh(int w, int h) {

@@ -26,30 +26,41 @@ void LightVolume(Canvas& canvas, const Field& density, float relief, float low, 
     }
 }
 
-// 1: a magenta and teal nebula of fBm fed through fBm twice, with dark dust lanes.
+// 1: a magenta and teal nebula of fBm fed through fBm twice: large glowing clouds, ridged gas
+// filaments at a middle scale, fine turbulent grain, ragged dark dust lanes and a star field.
 Canvas WarpedNebula(int w, int h) {
-    const Palette gas{{0.0f, Hex(0x05040C)}, {0.3f, Hex(0x1A0B33)}, {0.5f, Hex(0x5A1660)},
-                      {0.68f, Hex(0xB8347A)}, {0.82f, Hex(0xF08A78)}, {1.0f, Hex(0xFFE6C8)}};
+    const Palette gas{{0.0f, Hex(0x040309)}, {0.28f, Hex(0x170A2C)}, {0.48f, Hex(0x4A1456)},
+                      {0.66f, Hex(0xA82E74)}, {0.82f, Hex(0xEE8070)}, {1.0f, Hex(0xFFE8CC)}};
     Canvas c(w, h);
     Field density(w, h), stars(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const float px = x / 260.0f, py = y / 260.0f;
-            const Vec2 q = WarpOffset(px, py, 101, 4);
-            const Vec2 r = WarpOffset(px + 1.6f * q.X + 1.7f, py + 1.6f * q.Y + 9.2f, 102, 4);
-            const float f = Fbm(px + 1.4f * r.X, py + 1.4f * r.Y, 103, 6);
-            float t = Clamp01(0.5f + 0.55f * f);
-            const float lane = Smoothstep(0.55f, 0.92f, RidgedFbm(px * 1.4f + r.X, py * 1.4f + r.Y, 104, 5));
-            t *= 1.0f - 0.65f * lane;
+            const float px = x / 220.0f, py = y / 220.0f;
+            const Vec2 q = WarpOffset(px, py, 101, 5);
+            const Vec2 r = WarpOffset(px + 1.1f * q.X + 1.7f, py + 1.1f * q.Y + 9.2f, 102, 5);
+            const float cloud = Fbm(px + 0.9f * r.X, py + 0.9f * r.Y, 103, 7, 0.55f);
+            // Filaments: ridges of a finer warped noise, strongest where the cloud is thick.
+            const float ridge = RidgedFbm(px * 3.0f + 0.8f * r.Y, py * 3.0f - 0.8f * r.X, 107, 6, 0.55f);
+            const float grain = Turbulence(px * 14.0f + q.Y, py * 14.0f + q.X, 108, 4);
+            float t = 0.46f + 0.5f * cloud;
+            const float wisps = std::pow(RidgedFbm(px * 5.0f + 1.5f * q.Y, py * 5.0f - 1.5f * q.X, 110, 5, 0.6f), 5.0f);
+            t += 0.3f * std::pow(ridge, 3.0f) * Smoothstep(0.2f, 0.6f, t) + 0.22f * wisps - 0.11f + 0.16f * grain;
+            t = Clamp01(t);
+            // Dust lanes with ragged edges: a ridged field thresholded through fine noise.
+            const float laneField = RidgedFbm(px * 1.3f + r.X, py * 1.3f + r.Y, 104, 6) + 0.12f * Fbm(px * 10.0f, py * 10.0f, 109, 4);
+            const float lane = Smoothstep(0.58f, 0.92f, laneField);
+            t *= 1.0f - 0.7f * lane;
             Color col = gas.At(t);
-            col = Mix(col, Hex(0x1E8C9A) * (t * 1.4f), Clamp01(std::fabs(q.X) * 1.1f - 0.25f) * 0.7f);
+            col = Mix(col, Hex(0x1E8C9A) * (t * 1.5f), Clamp01(std::fabs(q.X) * 1.1f - 0.25f) * 0.6f);
+            col = col * (1.0f - 0.35f * lane) + Hex(0x2A140C) * (0.25f * lane * t);
             c.At(x, y) = col + Color{1, 1, 1} * SkyGrain(x, y, 105);
             density.At(x, y) = t;
             stars.At(x, y) = 1.0f - 0.85f * lane;
         }
     }
-    LightVolume(c, Blur(density, 2), 24.0f, 0.6f, 1.2f);
-    AddStars(c, {.Seed = 106, .Faint = 1800, .Medium = 90, .Bright = 5, .Spikes = 0.0f, .Brightness = 0.9f, .Density = &stars});
+    LightVolume(c, density, 8.0f, 0.75f, 1.12f);
+    Bloom(c, 0.75f, 4, 0.35f);
+    AddStars(c, {.Seed = 106, .Faint = 2600, .Medium = 120, .Bright = 6, .Spikes = 0.15f, .Brightness = 0.9f, .Density = &stars});
     return c;
 }
 
@@ -285,29 +296,50 @@ Canvas CrateredMoon(int w, int h) {
     return c;
 }
 
-// 9: twisting violet and green plasma streams, thin bright strands flowing down the picture.
-Canvas PlasmaStreams(int w, int h) {
+// 9: a star-forming cloud: blue-violet gas lit by a knot of young blue stars, red glowing
+// ridges where it is thickest, dark dust lanes with lit rims cutting across, fine wisps outside.
+Canvas StarNursery(int w, int h) {
+    const Palette gas{{0.0f, Hex(0x020208)}, {0.3f, Hex(0x0C0C2E)}, {0.52f, Hex(0x2A2A7A)},
+                      {0.7f, Hex(0x4A6AC8)}, {0.86f, Hex(0x9AD0F0)}, {1.0f, Hex(0xF0FAFF)}};
     Canvas c(w, h);
-    Field density(w, h);
+    Field density(w, h), dust(w, h), cluster(w, h);
+    const float cx = 0.38f * w, cy = 0.58f * h;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const float px = x / 100.0f, py = y / 100.0f;
-            const Vec2 q = WarpOffset(px * 0.5f, py * 0.3f, 901, 5);
-            const float u = px + 1.8f * q.X + 0.3f * Fbm(px * 3.0f, py * 0.8f, 902, 4);
-            const float strands = std::pow(0.5f + 0.5f * std::cos(u * 9.0f), 8.0f);
-            const float fine = std::pow(0.5f + 0.5f * std::cos(u * 31.0f + q.Y * 4.0f), 6.0f);
-            const float sheet = Smoothstep(-0.3f, 0.6f, Fbm(px * 0.6f + 3.0f, py * 0.9f, 903, 5));
-            const float fade = 0.5f + 0.5f * Fbm(px * 1.5f, py * 0.6f, 904, 4);
-            const float v = sheet * (0.7f * strands + 0.35f * fine) * (0.4f + fade);
-            const float hue = Clamp01(0.5f + 0.8f * q.Y);
-            Color col = Mix(Hex(0x7A30FF), Hex(0x30FFA0), hue) * v + Hex(0x180830) * (sheet * 0.6f) +
-                        Hex(0xFFFFFF) * (0.4f * v * v * strands);
-            c.At(x, y) = col + Hex(0x020208) + Color{1, 1, 1} * SkyGrain(x, y, 905);
-            density.At(x, y) = Clamp01(v);
+            const float px = x / 170.0f, py = y / 170.0f;
+            const Vec2 q = WarpOffset(px * 0.8f, py * 0.8f, 901, 5);
+            const float dx = (x - cx) / (0.55f * w), dy = (y - cy) / (0.55f * w);
+            const float core = std::exp(-(dx * dx + dy * dy) * 1.6f);
+            const float cloud = Fbm(px + q.X, py + q.Y, 902, 7, 0.55f);
+            const float wisps = std::pow(RidgedFbm(px * 2.4f + 1.3f * q.Y, py * 2.4f - 1.3f * q.X, 903, 6, 0.55f), 4.0f);
+            const float grain = Turbulence(px * 12.0f, py * 12.0f, 904, 4);
+            const float t = Clamp01(0.2f + 0.45f * core + 0.38f * cloud + 0.35f * wisps + 0.14f * grain);
+            const float warm = Smoothstep(0.55f, 0.85f, t) * Smoothstep(-0.1f, 0.5f, Fbm(px * 1.7f, py * 1.7f, 905, 5));
+            // Dust: ridges of a warped field, ragged at the edges.
+            const float laneField = RidgedFbm(px * 1.2f + 0.6f * q.X, py * 1.2f - 0.4f * q.Y, 906, 6) +
+                                    0.15f * Fbm(px * 9.0f, py * 9.0f, 907, 4);
+            const float d = Smoothstep(0.6f, 0.86f, laneField);
+            Color col = gas.At(t) + Hex(0xE03A5A) * (0.7f * warm * t) + Hex(0xFFB088) * (0.25f * warm * warm);
+            col = col * (1.0f - 0.82f * d) + Hex(0x1A0E08) * (0.4f * d);
+            c.At(x, y) = col + Color{1, 1, 1} * SkyGrain(x, y, 908);
+            density.At(x, y) = t * (1.0f - 0.6f * d);
+            dust.At(x, y) = d;
+            cluster.At(x, y) = Clamp01(0.15f + 0.85f * core * core) * (1.0f - 0.9f * d);
         }
     }
-    LightVolume(c, density, 25.0f, 0.75f, 1.15f);
-    AddStars(c, {.Seed = 906, .Faint = 1600, .Medium = 90, .Bright = 4, .Spikes = 0.2f});
+    LightVolume(c, density, 16.0f, 0.7f, 1.15f);
+    // Rims: the dust lanes' edges facing the cluster catch its light.
+    const Field soft = Blur(dust, 2);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float s = soft.At(x, y);
+            const float rim = Clamp01(s * (1.0f - s) * 4.0f) * (1.0f - dust.At(x, y));
+            c.At(x, y) += Hex(0xFF9A6A) * (0.35f * rim * density.At(x, y));
+        }
+    }
+    Bloom(c, 0.7f, 5, 0.4f);
+    AddStars(c, {.Seed = 909, .Faint = 2400, .Medium = 160, .Bright = 9, .Spikes = 0.35f, .Brightness = 1.0f, .Density = &cluster});
+    AddStars(c, {.Seed = 910, .Faint = 900, .Medium = 30, .Bright = 0, .Brightness = 0.7f});
     return c;
 }
 
@@ -371,7 +403,7 @@ Canvas PaintSpacePicture(int number, int width, int height) {
         case 6: return NovaShell(width, height);
         case 7: return SpiralGalaxy(width, height);
         case 8: return CrateredMoon(width, height);
-        case 9: return PlasmaStreams(width, height);
+        case 9: return StarNursery(width, height);
         case 10: return StarCluster(width, height);
         default: return CosmicWeb(width, height);
     }
