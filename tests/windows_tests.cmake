@@ -25,8 +25,11 @@ file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS unit/*.cpp support/*.cpp)
 list(FILTER test_sources EXCLUDE REGEX "/unit/platform/x11_[^/]*$")
 list(FILTER test_sources EXCLUDE REGEX "/unit/packaging/xscreensaver_[^/]*$")
 list(FILTER test_sources EXCLUDE REGEX "/unit/music/sound_output_test\\.cpp$")
-add_executable(drellion_tests ${test_sources})
-target_include_directories(drellion_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+# The track's section figures are measured by the same code as the generator's --music-table.
+set(track_figures_source "${PROJECT_SOURCE_DIR}/tools/music/spectrum_figures.cpp")
+set_source_files_properties("${track_figures_source}" PROPERTIES INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/tools")
+add_executable(drellion_tests ${test_sources} "${track_figures_source}")
+target_include_directories(drellion_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}")
 target_link_libraries(drellion_tests PRIVATE drellion_core drellion_platform_null drellion_resources Vorbis::vorbisfile
                       GTest::gtest_main drellion_warnings)
 target_link_options(drellion_tests PRIVATE -static)
