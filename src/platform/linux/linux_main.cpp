@@ -1,5 +1,5 @@
 // Entry point of the Linux saver: the hack contract of screen lockers first, then the
-// screen-saver command line.
+// screen-saver command line on the Wayland shell (on a Wayland desktop) or the X11 one.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/wayland/wayland_saver_platform.h"
 #include "platform/x11/x11_saver_platform.h"
 #include "platform/x11/x11_signals.h"
 #include "resources/embedded_resource_table.h"
 #include "shell/gamma_watchdog_mode.h"
+#include "shell/shell_choice.h"
 #include "shell/start_saver.h"
 #include "shell/usage.h"
 
@@ -48,8 +50,15 @@ int Run(const std::vector<std::string>& arguments) {
         X11SaverPlatform platform({false, hack->RootWindow ? 0 : hack->Window});
         return StartHackShow(*hack, platform);
     }
+    // Screen lockers' hacks and the gamma watchdog are X11's; the saver's own modes run
+    // natively on a Wayland compositor.
+    const ShellChoice choice = ChooseShell(arguments, std::getenv("WAYLAND_DISPLAY"));
+    if (choice.Shell == LinuxShell::Wayland) {
+        WaylandSaverPlatform platform;
+        return StartSaver(choice.Arguments, platform);
+    }
     X11SaverPlatform platform({true, 0});
-    return StartSaver(arguments, platform);
+    return StartSaver(choice.Arguments, platform);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// The Wayland show and the desk's music claim.
+#include "platform/wayland/wayland_saver_platform.h"
+
+#include <cstdlib>
+
+#include "platform/wayland/wayland_show.h"
+#include "platform/x11/x11_shared_record.h"
+
+namespace drellion {
+
+std::unique_ptr<ShowPlatform> WaylandSaverPlatform::OpenShow(MonitorMode monitors) {
+    return std::make_unique<WaylandShowPlatform>(monitors);
+}
+
+bool WaylandSaverPlatform::ClaimDeskMusic() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return LockForProcessLife(SharedRecordPath("music", std::string("wayland-") + (display ? display : "wayland-0")));
+}
+
+}  // namespace drellion
