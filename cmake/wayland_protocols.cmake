@@ -1,5 +1,5 @@
 # The Wayland protocols the shell speaks, as C code made by wayland-scanner at build time:
-# xdg-shell and ext-idle-notify from wayland-protocols, wlr-gamma-control from protocols/ (no
+# xdg-shell, xdg-output and ext-idle-notify from wayland-protocols, wlr-gamma-control from protocols/ (no
 # Debian package ships it), org_kde_kwin_idle from plasma-wayland-protocols.
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
@@ -22,6 +22,8 @@ function(drellion_wayland_protocol name xml)
 endfunction()
 
 drellion_wayland_protocol(xdg-shell "${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml")
+drellion_wayland_protocol(xdg-output-unstable-v1
+                          "${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml")
 drellion_wayland_protocol(wlr-gamma-control-unstable-v1
                           "${PROJECT_SOURCE_DIR}/protocols/wlr-gamma-control-unstable-v1.xml")
 

@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "wlr-gamma-control-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace drellion {
@@ -50,6 +51,24 @@ void OnDescription(void*, wl_output*, const char*) {}
 
 const wl_output_listener OutputListener = {OnGeometry, OnMode, OnDone, OnScale, OnName, OnDescription};
 
+// xdg-output's description of the output.
+void OnLogicalPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+    auto* output = static_cast<WaylandOutput*>(data);
+    output->LogicalX = x;
+    output->LogicalY = y;
+    output->HasLogical = true;
+}
+
+void OnLogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+    auto* output = static_cast<WaylandOutput*>(data);
+    output->LogicalWidth = width;
+    output->LogicalHeight = height;
+}
+
+const zxdg_output_v1_listener XdgOutputListener = {
+    OnLogicalPosition, OnLogicalSize, [](void*, zxdg_output_v1*) {}, [](void*, zxdg_output_v1*, const char*) {},
+    [](void*, zxdg_output_v1*, const char*) {}};
+
 // A live xdg_wm_base answers the compositor's pings, or the compositor takes it for hung.
 void OnPing(void*, xdg_wm_base* base, std::uint32_t serial) {
     xdg_wm_base_pong(base, serial);
@@ -61,6 +80,9 @@ const xdg_wm_base_listener WmBaseListener = {OnPing};
 
 MonitorInfo WaylandOutput::Monitor() const {
     const int hz = static_cast<int>(std::lround(RefreshMilliHz / 1000.0));
+    if (HasLogical && LogicalWidth > 0 && LogicalHeight > 0) {
+        return {{LogicalX, LogicalY, LogicalWidth, LogicalHeight}, false, hz > 0 ? hz : 60};
+    }
     return {{X, Y, ModeWidth / Scale, ModeHeight / Scale}, false, hz > 0 ? hz : 60};
 }
 
@@ -74,6 +96,13 @@ WaylandConnection::WaylandConnection() {
     wl_registry_add_listener(registry_, &listener, this);
     // The first round trip lists the globals, the second the outputs' descriptions.
     if (!Roundtrip() || !Roundtrip()) throw ShowStartError(MessageId::WaylandLost, {name_});
+    if (xdgOutputManager_) {
+        for (const auto& output : outputs_) {
+            output->XdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputManager_, output->Output);
+            zxdg_output_v1_add_listener(output->XdgOutput, &XdgOutputListener, output.get());
+        }
+        if (!Roundtrip()) throw ShowStartError(MessageId::WaylandLost, {name_});
+    }
     if (!compositor_) throw ShowStartError(MessageId::WaylandLacks, {"wl_compositor"});
     if (!wmBase_) throw ShowStartError(MessageId::WaylandLacks, {"xdg_wm_base (xdg-shell)"});
     if (outputs_.empty()) throw ShowStartError(MessageId::WaylandNoOutput);
@@ -82,6 +111,7 @@ WaylandConnection::WaylandConnection() {
 WaylandConnection::~WaylandConnection() {
     if (!display_) return;
     for (const auto& output : outputs_) {
+        if (output->XdgOutput) zxdg_output_v1_destroy(output->XdgOutput);
         if (wl_output_get_version(output->Output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
             wl_output_release(output->Output);
         } else {
@@ -89,7 +119,7 @@ WaylandConnection::~WaylandConnection() {
         }
     }
     if (gammaManager_) zwlr_gamma_control_manager_v1_destroy(gammaManager_);
-    if (seat_) wl_seat_destroy(seat_);
+    if (xdgOutputManager_) zxdg_output_manager_v1_destroy(xdgOutputManager_);
     if (shm_) wl_shm_destroy(shm_);
     if (wmBase_) xdg_wm_base_destroy(wmBase_);
     if (compositor_) wl_compositor_destroy(compositor_);
@@ -108,15 +138,18 @@ void WaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32_
         self->compositor_ = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
     } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
         self->shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
-    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->seat_) {
+    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && self->seatName_ == 0) {
         // The first seat: a screen saver's input is the one user's at the desk.
-        self->seat_ = static_cast<wl_seat*>(bind(&wl_seat_interface, 5));
+        self->seatName_ = name;
+        self->seatVersion_ = version;
     } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
         self->wmBase_ = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, 2));
         xdg_wm_base_add_listener(self->wmBase_, &WmBaseListener, self);
     } else if (std::strcmp(interface, zwlr_gamma_control_manager_v1_interface.name) == 0) {
         self->gammaManager_ =
             static_cast<zwlr_gamma_control_manager_v1*>(bind(&zwlr_gamma_control_manager_v1_interface, 1));
+    } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+        self->xdgOutputManager_ = static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 2));
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         auto output = std::make_unique<WaylandOutput>();
         output->Name = name;

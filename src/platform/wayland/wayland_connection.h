@@ -13,10 +13,11 @@ struct wl_display;
 struct wl_registry;
 struct wl_compositor;
 struct wl_shm;
-struct wl_seat;
 struct wl_output;
 struct xdg_wm_base;
 struct zwlr_gamma_control_manager_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 namespace drellion {
 
@@ -27,10 +28,15 @@ struct WaylandOutput {
     int X = 0, Y = 0;        // position in the compositor's space
     int ModeWidth = 0, ModeHeight = 0;  // the current mode in pixels
     int Scale = 1;
+    // xdg-output's logical place and size, where offered (wlroots says 0,0 in wl_output).
+    zxdg_output_v1* XdgOutput = nullptr;
+    bool HasLogical = false;
+    int LogicalX = 0, LogicalY = 0, LogicalWidth = 0, LogicalHeight = 0;
     int RefreshMilliHz = 60000;
     std::string Connector;   // wl_output v4's name, else "output-<registry name>"
 
-    // The monitor as the monitor rule sees it: logical size (mode divided by the scale).
+    // The monitor as the monitor rule sees it: xdg-output's logical place and size, else
+    // wl_output's place and the mode divided by the scale.
     MonitorInfo Monitor() const;
 };
 
@@ -46,7 +52,11 @@ public:
     wl_display* Display() const { return display_; }
     wl_compositor* Compositor() const { return compositor_; }
     wl_shm* Shm() const { return shm_; }
-    wl_seat* Seat() const { return seat_; }
+    // The first seat's registry name and version (0: none); the seat's listener binds it, so
+    // that no event of it comes before the listener.
+    std::uint32_t SeatName() const { return seatName_; }
+    std::uint32_t SeatVersion() const { return seatVersion_; }
+    wl_registry* Registry() const { return registry_; }
     xdg_wm_base* WmBase() const { return wmBase_; }
     zwlr_gamma_control_manager_v1* GammaManager() const { return gammaManager_; }
     // Every output, in the order the compositor announced them (the first one first).
@@ -73,9 +83,10 @@ private:
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
-    wl_seat* seat_ = nullptr;
+    std::uint32_t seatName_ = 0, seatVersion_ = 0;
     xdg_wm_base* wmBase_ = nullptr;
     zwlr_gamma_control_manager_v1* gammaManager_ = nullptr;
+    zxdg_output_manager_v1* xdgOutputManager_ = nullptr;
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;  // stable addresses for the listeners
     bool lost_ = false;
 };

@@ -6,6 +6,8 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
+
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_keys.h"
 
@@ -69,9 +71,12 @@ const wl_pointer_listener PointerListener = {
 
 }  // namespace
 
-WaylandSeat::WaylandSeat(wl_seat* seat, std::deque<Event>& events) : seat_(seat), events_(events) {
+WaylandSeat::WaylandSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version, std::deque<Event>& events)
+    : events_(events) {
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (seat_) wl_seat_add_listener(seat_, &SeatListener, this);
+    if (name == 0) return;
+    seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 5u)));
+    wl_seat_add_listener(seat_, &SeatListener, this);
 }
 
 WaylandSeat::~WaylandSeat() {
@@ -80,6 +85,13 @@ WaylandSeat::~WaylandSeat() {
     if (state_) xkb_state_unref(state_);
     if (keymap_) xkb_keymap_unref(keymap_);
     if (xkb_) xkb_context_unref(xkb_);
+    if (seat_) {
+        if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION) {
+            wl_seat_release(seat_);
+        } else {
+            wl_seat_destroy(seat_);
+        }
+    }
 }
 
 void WaylandSeat::ReleaseKeyboard() {

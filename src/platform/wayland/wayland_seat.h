@@ -8,6 +8,7 @@
 #include "platform/events.h"
 
 struct wl_seat;
+struct wl_registry;
 struct wl_keyboard;
 struct wl_pointer;
 struct xkb_context;
@@ -19,8 +20,9 @@ namespace drellion {
 // Listens to one seat.
 class WaylandSeat {
 public:
-    // Listens to `seat` (null: no input at all) and queues its input in `events`.
-    WaylandSeat(wl_seat* seat, std::deque<Event>& events);
+    // Binds the seat global `name` of `registry` (0: no seat, no input at all) and queues its
+    // input in `events`.
+    WaylandSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version, std::deque<Event>& events);
     ~WaylandSeat();
     WaylandSeat(const WaylandSeat&) = delete;
     WaylandSeat& operator=(const WaylandSeat&) = delete;
@@ -38,7 +40,7 @@ private:
 
     friend struct WaylandSeatListeners;
 
-    wl_seat* seat_;
+    wl_seat* seat_ = nullptr;
     std::deque<Event>& events_;
     wl_keyboard* keyboard_ = nullptr;
     wl_pointer* pointer_ = nullptr;

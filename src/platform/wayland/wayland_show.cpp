@@ -29,7 +29,7 @@ bool Inside(const PixelRect& inner, const PixelRect& outer) {
 }  // namespace
 
 WaylandShowPlatform::WaylandShowPlatform(MonitorMode monitors) : mode_(monitors) {
-    seat_.emplace(connection_.Seat(), pending_);
+    seat_.emplace(connection_.Registry(), connection_.SeatName(), connection_.SeatVersion(), pending_);
     // The monitor rule on the outputs: the tunnel's window covers the outputs inside its
     // area, every other output gets a black window.
     std::vector<MonitorInfo> listed;
@@ -77,6 +77,7 @@ void WaylandShowPlatform::EnsureWindows() {
     for (WaylandOutput* output : blackOutputs_) {
         BlackWindow window;
         window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
+        window.Area = output->Monitor().Area;
         PaintBlack(window);
         blacks_.push_back(std::move(window));
     }
@@ -98,7 +99,10 @@ void WaylandShowPlatform::EnsureWindows() {
 
 void WaylandShowPlatform::PaintBlack(BlackWindow& window) {
     if (window.Buffer) wl_buffer_destroy(window.Buffer);
-    window.Buffer = MakeBlackBuffer(connection_.Shm(), window.Toplevel->Width(), window.Toplevel->Height());
+    // A configure without a size (sway's before the first buffer) leaves it to us: the output's.
+    const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : window.Area.Width;
+    const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : window.Area.Height;
+    window.Buffer = MakeBlackBuffer(connection_.Shm(), width, height);
     window.Toplevel->TakeResize();
     if (!window.Buffer) return;  // the compositor shows black around a full-screen window without content
     wl_surface_attach(window.Toplevel->Surface(), window.Buffer, 0, 0);

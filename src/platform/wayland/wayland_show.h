@@ -79,6 +79,7 @@ private:
     // One output kept black.
     struct BlackWindow {
         std::unique_ptr<WaylandToplevel> Toplevel;
+        PixelRect Area;  // the output's, for a compositor that leaves the size to the client
         wl_buffer* Buffer = nullptr;
     };
 

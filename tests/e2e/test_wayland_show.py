@@ -1,0 +1,123 @@
+"""The full-screen show on Wayland compositors: on Weston's headless backend it covers the
+output and moves, stop signals end it cleanly, and the gamma setting is ignored with one line;
+on a headless sway a key ends it, and the monitor rule gives each output its window."""
+import os
+import signal
+import subprocess
+import time
+
+from harness import SaverTestCase, moving_picture, picture_difference, picture_stats, wait_for
+from wayland_compositors import Sway, Weston
+
+WIDTH, HEIGHT = 1280, 1024
+SETTINGS_FILE = "Hollowvane-2007.set"
+GAMMA_IGNORED = "the gamma setting is ignored"
+
+
+def crop(path, box, name):
+    """A part of a picture given in pixels (x, y, width, height), as a PNG beside it."""
+    x, y, width, height = box
+    out = f"{path[:-4]}-{name}.png"
+    subprocess.run(["convert", path, "-crop", f"{width}x{height}+{x}+{y}", "+repage", out], check=True)
+    return out
+
+
+class WaylandShowTestCase(SaverTestCase):
+    def write_settings(self, body):
+        os.makedirs(self.data_dir, exist_ok=True)
+        with open(os.path.join(self.data_dir, SETTINGS_FILE), "wb") as file:
+            file.write(("[Adjustment_Form_Section]\r\n" + body).encode())
+
+    def wait_for_tunnel(self, compositor, process, name):
+        """Waits until the compositor shows the moving tunnel; returns a screenshot of it."""
+        def moving():
+            if process.poll() is not None:
+                return None
+            return moving_picture(lambda shot: compositor.screenshot(
+                os.path.join(self.shots, f"{self._testMethodName}-{name}-{shot}.png")))
+        return wait_for(moving, 40, step=0.2)
+
+    def moves(self, compositor, reference, box, name):
+        """True once the part `box` of the screen differs from the same part of `reference`:
+        a shot right after another may catch the same frame."""
+        before = crop(reference, box, f"{name}-before")
+
+        def changed():
+            now = compositor.screenshot(os.path.join(self.shots, f"{self._testMethodName}-{name}-now.png"))
+            return picture_difference(before, crop(now, box, name)) > 0.01
+        return wait_for(changed, 10, step=0.2)
+
+    def end_and_check(self, process, timeout=5):
+        """Waits for a clean end: exit 0, and only the user's settings left in the data folder.
+        Returns what the show wrote on stderr."""
+        code = process.wait(timeout=timeout)
+        errors = process.stderr.read()
+        self.assertEqual(code, 0, errors)
+        self.assertEqual([name for name in self.data_files() if name != SETTINGS_FILE], [],
+                         "the run's folder and its files are gone")
+        return errors
+
+
+class WestonShowTest(WaylandShowTestCase):
+    def test_the_show_covers_the_output_moves_and_ends_cleanly_on_stop_signals(self):
+        self.write_settings("TrackBar_Gamma    .Position=50\r\nCheckBox_Music    .Checked=0\r\n")
+        for stop in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=stop.name), Weston(WIDTH, HEIGHT) as weston:
+                process = self.start(weston, "/s")
+                shot = self.wait_for_tunnel(weston, process, stop.name)
+                self.assertTrue(shot, "a moving tunnel")
+                # Full screen: every quarter of the output moves, none shows the desktop.
+                for x in (0, WIDTH // 2):
+                    for y in (0, HEIGHT // 2):
+                        self.assertTrue(self.moves(weston, shot, (x, y, WIDTH // 2, HEIGHT // 2), f"{x}-{y}"),
+                                        f"the quarter at {x},{y} moves")
+                self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt", "track.mus"])
+                process.send_signal(stop)
+                errors = self.end_and_check(process)
+                self.assertEqual(errors.count(GAMMA_IGNORED), 1,
+                                 "Weston has no gamma control: one line says the setting is ignored")
+                self.assertTrue(weston.alive())
+
+    def test_a_show_without_a_changed_gamma_says_nothing_about_gamma(self):
+        with Weston(WIDTH, HEIGHT) as weston:
+            process = self.start(weston, "/s")
+            self.assertTrue(self.wait_for_tunnel(weston, process, "tunnel"))
+            process.send_signal(signal.SIGTERM)
+            self.assertNotIn(GAMMA_IGNORED, self.end_and_check(process))
+
+    def test_x11_option_takes_the_x11_shell_even_on_a_wayland_desktop(self):
+        with Weston(WIDTH, HEIGHT) as weston:
+            process = self.start(weston, "--x11", "/s")
+            code = process.wait(timeout=30)
+            self.assertEqual(code, 1)
+            self.assertIn("cannot open the X display", process.stderr.read())
+
+
+class SwayShowTest(WaylandShowTestCase):
+    def test_a_key_ends_the_show(self):
+        with Sway(WIDTH, HEIGHT) as sway:
+            sway.plug_keyboard()
+            process = self.start(sway, "/s")
+            self.assertTrue(self.wait_for_tunnel(sway, process, "tunnel"), "a moving tunnel")
+            ended = time.monotonic()
+            sway.type_key("a")
+            self.end_and_check(process, timeout=5)
+            self.assertLess(time.monotonic() - ended, 5)
+
+    def test_the_tunnel_on_the_primary_output_and_black_on_the_other_or_on_both(self):
+        for mode, right_moves in (("primary", False), ("all", True)):
+            with self.subTest(monitors=mode), Sway(WIDTH // 2, HEIGHT // 2, outputs=2) as sway:
+                self.write_settings(f"CheckBox_Music    .Checked=0\r\nMonitors={mode}\r\n")
+                process = self.start(sway, "/s")
+                shot = self.wait_for_tunnel(sway, process, mode)
+                self.assertTrue(shot, "a moving tunnel")
+                left = (0, 0, WIDTH // 2, HEIGHT // 2)
+                right = (WIDTH // 2, 0, WIDTH // 2, HEIGHT // 2)
+                self.assertTrue(self.moves(sway, shot, left, f"{mode}-left"), "the tunnel on the first output")
+                if right_moves:
+                    self.assertTrue(self.moves(sway, shot, right, f"{mode}-right"), "a tunnel on the second output too")
+                else:
+                    later = sway.screenshot(os.path.join(self.shots, f"{self._testMethodName}-{mode}-later.png"))
+                    self.assertLess(picture_stats(crop(later, right, "right"))[0], 0.01, "the second output is black")
+                process.send_signal(signal.SIGTERM)
+                self.end_and_check(process)
