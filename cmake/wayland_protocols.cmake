@@ -7,6 +7,8 @@ if(NOT WAYLAND_PROTOCOLS_DIR OR NOT WAYLAND_SCANNER)
     message(FATAL_ERROR "wayland-protocols and wayland-scanner are needed: run scripts/install-deps run")
 endif()
 
+find_package(PlasmaWaylandProtocols REQUIRED)
+
 set(wayland_protocol_dir "${CMAKE_BINARY_DIR}/wayland-protocols")
 file(MAKE_DIRECTORY "${wayland_protocol_dir}")
 set(wayland_protocol_sources "")
@@ -24,6 +26,9 @@ endfunction()
 drellion_wayland_protocol(xdg-shell "${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml")
 drellion_wayland_protocol(xdg-output-unstable-v1
                           "${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml")
+drellion_wayland_protocol(ext-idle-notify-v1
+                          "${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify/ext-idle-notify-v1.xml")
+drellion_wayland_protocol(kde-idle "${PLASMA_WAYLAND_PROTOCOLS_DIR}/idle.xml")
 drellion_wayland_protocol(wlr-gamma-control-unstable-v1
                           "${PROJECT_SOURCE_DIR}/protocols/wlr-gamma-control-unstable-v1.xml")
 

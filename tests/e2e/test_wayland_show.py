@@ -1,6 +1,7 @@
 """The full-screen show on Wayland compositors: on Weston's headless backend it covers the
-output and moves, stop signals end it cleanly, and the gamma setting is ignored with one line;
-on a headless sway a key ends it, and the monitor rule gives each output its window."""
+output and moves, stop signals end it cleanly, and the gamma setting and --idle, which Weston
+cannot serve, say so in one line; on a headless sway a key ends it, the monitor rule gives each
+output its window, and --idle starts the show after idle time and again after the next."""
 import os
 import signal
 import subprocess
@@ -85,6 +86,15 @@ class WestonShowTest(WaylandShowTestCase):
             process.send_signal(signal.SIGTERM)
             self.assertNotIn(GAMMA_IGNORED, self.end_and_check(process))
 
+    def test_idle_mode_needs_an_idle_protocol_which_weston_lacks(self):
+        with Weston(WIDTH, HEIGHT) as weston:
+            process = self.start(weston, "--idle", "5")
+            self.assertEqual(process.wait(timeout=30), 1)
+            self.assertEqual(process.stderr.read().strip().splitlines(),
+                             ["drellion: --idle needs a Wayland compositor that offers ext-idle-notify-v1 or "
+                              "org_kde_kwin_idle"])
+            self.assertEqual(self.data_files(), [], "nothing made")
+
     def test_x11_option_takes_the_x11_shell_even_on_a_wayland_desktop(self):
         with Weston(WIDTH, HEIGHT) as weston:
             process = self.start(weston, "--x11", "/s")
@@ -121,3 +131,17 @@ class SwayShowTest(WaylandShowTestCase):
                     self.assertLess(picture_stats(crop(later, right, "right"))[0], 0.01, "the second output is black")
                 process.send_signal(signal.SIGTERM)
                 self.end_and_check(process)
+
+    def test_idle_mode_starts_the_show_after_idle_time_ends_it_on_a_key_and_starts_it_again(self):
+        self.write_settings("CheckBox_Music    .Checked=0\r\n")
+        with Sway(WIDTH // 2, HEIGHT // 2) as sway:
+            sway.plug_keyboard()
+            process = self.start(sway, "--idle", "0.05")  # 3 s
+            for period in ("first", "second"):
+                self.assertTrue(self.wait_for_tunnel(sway, process, period), f"the show after the {period} idle time")
+                sway.type_key("a")
+                self.assertTrue(wait_for(lambda: self.data_files() == [SETTINGS_FILE], 10),
+                                "the show ended on the key and took its files along")
+                self.assertIsNone(process.poll(), "the idle mode goes on")
+            process.send_signal(signal.SIGTERM)
+            self.end_and_check(process, timeout=10)

@@ -148,6 +148,10 @@ void WaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32_
     } else if (std::strcmp(interface, zwlr_gamma_control_manager_v1_interface.name) == 0) {
         self->gammaManager_ =
             static_cast<zwlr_gamma_control_manager_v1*>(bind(&zwlr_gamma_control_manager_v1_interface, 1));
+    } else if (std::strcmp(interface, "ext_idle_notifier_v1") == 0) {
+        self->idleNotifierName_ = name;
+    } else if (std::strcmp(interface, "org_kde_kwin_idle") == 0) {
+        self->kdeIdleName_ = name;
     } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
         self->xdgOutputManager_ = static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 2));
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {

@@ -57,6 +57,9 @@ public:
     std::uint32_t SeatName() const { return seatName_; }
     std::uint32_t SeatVersion() const { return seatVersion_; }
     wl_registry* Registry() const { return registry_; }
+    // The registry names of the idle protocols' globals (0: not offered).
+    std::uint32_t IdleNotifierName() const { return idleNotifierName_; }
+    std::uint32_t KdeIdleName() const { return kdeIdleName_; }
     xdg_wm_base* WmBase() const { return wmBase_; }
     zwlr_gamma_control_manager_v1* GammaManager() const { return gammaManager_; }
     // Every output, in the order the compositor announced them (the first one first).
@@ -84,6 +87,7 @@ private:
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
     std::uint32_t seatName_ = 0, seatVersion_ = 0;
+    std::uint32_t idleNotifierName_ = 0, kdeIdleName_ = 0;
     xdg_wm_base* wmBase_ = nullptr;
     zwlr_gamma_control_manager_v1* gammaManager_ = nullptr;
     zxdg_output_manager_v1* xdgOutputManager_ = nullptr;

@@ -13,8 +13,13 @@ std::unique_ptr<ShowPlatform> WaylandSaverPlatform::OpenShow(MonitorMode monitor
 }
 
 bool WaylandSaverPlatform::ClaimDeskMusic() {
+    // The lock is held through a descriptor of its own: asking again from this process would
+    // be refused by its own lock.
+    if (musicClaimed_) return true;
     const char* display = std::getenv("WAYLAND_DISPLAY");
-    return LockForProcessLife(SharedRecordPath("music", std::string("wayland-") + (display ? display : "wayland-0")));
+    musicClaimed_ =
+        LockForProcessLife(SharedRecordPath("music", std::string("wayland-") + (display ? display : "wayland-0")));
+    return musicClaimed_;
 }
 
 }  // namespace drellion

@@ -29,13 +29,15 @@ public:
     // The compositor gives the ramps back itself: there is no watchdog to serve.
     std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string&) override { return nullptr; }
     std::string ReadUntilShowEnds() override { return x11_.ReadUntilShowEnds(); }
-    // One music per compositor (per WAYLAND_DISPLAY).
+    // One music per compositor (per WAYLAND_DISPLAY); a process that has it keeps it for the
+    // shows of its idle mode.
     bool ClaimDeskMusic() override;
     std::int64_t ProcessId() override { return x11_.ProcessId(); }
     bool ProcessRunning(std::int64_t pid) override { return x11_.ProcessRunning(pid); }
 
 private:
     X11SaverPlatform x11_;
+    bool musicClaimed_ = false;
 };
 
 }  // namespace drellion
