@@ -78,7 +78,7 @@ constexpr MessageRow Messages[] = {
     {MessageId::EglNoContext, "cannot create an OpenGL context through EGL"},
     {MessageId::EglNoSurface, "cannot create the EGL surface of the show's window"},
     {MessageId::WaylandLost, "the connection to the Wayland compositor \"{1}\" was lost"},
-    {MessageId::WaylandNoGamma, "the compositor offers no gamma control (wlr-gamma-control-unstable-v1): the gamma setting is ignored"},
+    {MessageId::WaylandNoGamma, "the compositor grants no gamma control (wlr-gamma-control-unstable-v1) on any output: the gamma setting is ignored"},
     {MessageId::IdleNeedsProtocol, "--idle needs a Wayland compositor that offers ext-idle-notify-v1 or org_kde_kwin_idle"},
     {MessageId::IdleBadMinutes, "--idle needs a whole number of minutes from 1 to 1440, not \"{1}\""},
     {MessageId::PreviewWindowMissing, "no preview window given"},

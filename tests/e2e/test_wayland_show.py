@@ -104,15 +104,18 @@ class WestonShowTest(WaylandShowTestCase):
 
 
 class SwayShowTest(WaylandShowTestCase):
-    def test_a_key_ends_the_show(self):
+    def test_a_key_ends_the_show_and_headless_outputs_refuse_gamma_control(self):
+        self.write_settings("TrackBar_Gamma    .Position=50\r\nCheckBox_Music    .Checked=0\r\n")
         with Sway(WIDTH, HEIGHT) as sway:
             sway.plug_keyboard()
             process = self.start(sway, "/s")
             self.assertTrue(self.wait_for_tunnel(sway, process, "tunnel"), "a moving tunnel")
             ended = time.monotonic()
             sway.type_key("a")
-            self.end_and_check(process, timeout=5)
+            errors = self.end_and_check(process, timeout=5)
             self.assertLess(time.monotonic() - ended, 5)
+            # sway offers wlr-gamma-control, but an output without ramps (headless) fails each control.
+            self.assertEqual(errors.count(GAMMA_IGNORED), 1, errors)
 
     def test_the_tunnel_on_the_primary_output_and_black_on_the_other_or_on_both(self):
         for mode, right_moves in (("primary", False), ("all", True)):
