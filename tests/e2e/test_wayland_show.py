@@ -1,14 +1,15 @@
 """The full-screen show on Wayland compositors: on Weston's headless backend it covers the
 output and moves, stop signals end it cleanly, and the gamma setting and --idle, which Weston
-cannot serve, say so in one line; on a headless sway a key ends it, the monitor rule gives each
-output its window, and --idle starts the show after idle time and again after the next."""
+cannot serve, say so in one line; on Weston's X11 backend clicks, the wheel and moves end it by the
+rules; on a headless sway a key ends it, the monitor rule gives each output its window, and
+--idle starts the show after idle time and again after the next."""
 import os
 import signal
 import subprocess
 import time
 
 from harness import SaverTestCase, moving_picture, picture_difference, picture_stats, wait_for
-from wayland_compositors import Sway, Weston
+from wayland_compositors import Sway, Weston, WestonOnX
 
 WIDTH, HEIGHT = 1280, 1024
 SETTINGS_FILE = "Hollowvane-2007.set"
@@ -62,29 +63,27 @@ class WaylandShowTestCase(SaverTestCase):
 class WestonShowTest(WaylandShowTestCase):
     def test_the_show_covers_the_output_moves_and_ends_cleanly_on_stop_signals(self):
         self.write_settings("TrackBar_Gamma    .Position=50\r\nCheckBox_Music    .Checked=0\r\n")
-        for stop in (signal.SIGTERM, signal.SIGINT):
-            with self.subTest(signal=stop.name), Weston(WIDTH, HEIGHT) as weston:
-                process = self.start(weston, "/s")
-                shot = self.wait_for_tunnel(weston, process, stop.name)
-                self.assertTrue(shot, "a moving tunnel")
-                # Full screen: every quarter of the output moves, none shows the desktop.
-                for x in (0, WIDTH // 2):
-                    for y in (0, HEIGHT // 2):
-                        self.assertTrue(self.moves(weston, shot, (x, y, WIDTH // 2, HEIGHT // 2), f"{x}-{y}"),
-                                        f"the quarter at {x},{y} moves")
-                self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt", "track.mus"])
-                process.send_signal(stop)
-                errors = self.end_and_check(process)
-                self.assertEqual(errors.count(GAMMA_IGNORED), 1,
-                                 "Weston has no gamma control: one line says the setting is ignored")
-                self.assertTrue(weston.alive())
-
-    def test_a_show_without_a_changed_gamma_says_nothing_about_gamma(self):
         with Weston(WIDTH, HEIGHT) as weston:
-            process = self.start(weston, "/s")
-            self.assertTrue(self.wait_for_tunnel(weston, process, "tunnel"))
-            process.send_signal(signal.SIGTERM)
-            self.assertNotIn(GAMMA_IGNORED, self.end_and_check(process))
+            for stop in (signal.SIGTERM, signal.SIGINT):
+                with self.subTest(signal=stop.name):
+                    self.run_until_signal(weston, stop)
+
+    def run_until_signal(self, weston, stop):
+        """One show on `weston` from its first frames to `stop`."""
+        process = self.start(weston, "/s")
+        shot = self.wait_for_tunnel(weston, process, stop.name)
+        self.assertTrue(shot, "a moving tunnel")
+        # Full screen: every quarter of the output moves, none shows the desktop.
+        for x in (0, WIDTH // 2):
+            for y in (0, HEIGHT // 2):
+                self.assertTrue(self.moves(weston, shot, (x, y, WIDTH // 2, HEIGHT // 2), f"{x}-{y}"),
+                                f"the quarter at {x},{y} moves")
+        self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt", "track.mus"])
+        process.send_signal(stop)
+        errors = self.end_and_check(process)
+        self.assertEqual(errors.count(GAMMA_IGNORED), 1,
+                         "Weston has no gamma control: one line says the setting is ignored")
+        self.assertTrue(weston.alive())
 
     def test_idle_mode_needs_an_idle_protocol_which_weston_lacks(self):
         with Weston(WIDTH, HEIGHT) as weston:
@@ -101,6 +100,36 @@ class WestonShowTest(WaylandShowTestCase):
             code = process.wait(timeout=30)
             self.assertEqual(code, 1)
             self.assertIn("cannot open the X display", process.stderr.read())
+
+
+class WestonPointerTest(WaylandShowTestCase):
+    """The pointer's part of the exit rules, on Weston's X11 backend (xdotool on the X server
+    under it)."""
+
+    def test_clicks_and_the_wheel_end_the_show_and_moves_only_when_the_setting_says_so(self):
+        cases = (("a click", "CheckBox_Mouse    .Checked=0", ("click", "1")),
+                 ("a wheel turn", "CheckBox_Mouse    .Checked=0", ("click", "5")),
+                 ("40 moves", "CheckBox_Mouse    .Checked=1", None))
+        with WestonOnX(WIDTH, HEIGHT) as weston:
+            for what, setting, action in cases:
+                with self.subTest(what):
+                    self.run_pointer_case(weston, what, setting, action)
+
+    def run_pointer_case(self, weston, what, setting, action):
+        """One show on `weston`: moves, then `action` (xdotool's arguments), or 40 more moves."""
+        self.write_settings(f"CheckBox_Music    .Checked=0\r\n{setting}\r\n")
+        process = self.start(weston, "/s")
+        self.assertTrue(self.wait_for_tunnel(weston, process, what.replace(" ", "-")), "a moving tunnel")
+        for step in range(12):
+            weston.xdotool("mousemove", str(100 + 40 * step), str(100 + 20 * step))
+        if action:
+            self.assertIsNone(process.poll(), "moves do not end the show by default")
+            weston.xdotool(*action)
+        else:
+            for step in range(40):
+                weston.xdotool("mousemove", str(700 - 10 * step), str(600 - 5 * step))
+        errors = self.end_and_check(process, timeout=5)
+        self.assertNotIn(GAMMA_IGNORED, errors, "a show at the default gamma says nothing of gamma")
 
 
 class SwayShowTest(WaylandShowTestCase):

@@ -1,7 +1,9 @@
 """Private Wayland compositors for the end-to-end tests: Weston's headless backend (GL renderer
-on llvmpipe, screenshots through weston-screenshooter) and a headless sway (pixman renderer,
-screenshots with grim, keys with wtype, more outputs with WLR_HEADLESS_OUTPUTS). Each runs on a
-socket of its own in a runtime folder of its own, and is stopped when the test ends."""
+on llvmpipe, screenshots through weston-screenshooter), Weston's X11 backend in a window on a
+private Xvfb (the only one here with a pointer: xdotool moves and clicks on that window), and a
+headless sway (pixman renderer, screenshots with grim, keys with wtype, more outputs with
+WLR_HEADLESS_OUTPUTS). Each runs on a socket of its own in a runtime folder of its own, and is
+stopped when the test ends."""
 import glob
 import os
 import shutil
@@ -9,7 +11,7 @@ import socket
 import subprocess
 import tempfile
 
-from harness import wait_for
+from harness import VirtualDisplay, wait_for
 
 # sway refuses to run as root; the tests run it as nobody, and root's clients may still connect.
 NOBODY = 65534
@@ -101,6 +103,38 @@ class Weston(_Compositor):
         shutil.move(shots[0], path)
         shutil.rmtree(folder, ignore_errors=True)
         return path
+
+
+class WestonOnX(_Compositor):
+    """Weston 10 with its X11 backend: one output, a window as large as the Xvfb screen under it,
+    which passes X input on as wl_pointer and wl_keyboard events."""
+
+    def __enter__(self):
+        self.runtime = tempfile.mkdtemp(prefix="drellion-weston-x-")
+        os.chmod(self.runtime, 0o700)
+        self.x = VirtualDisplay(*self.size).__enter__()
+        env = self.x.env({"XDG_RUNTIME_DIR": self.runtime})
+        try:
+            # Not --fullscreen: without a window manager nobody answers that request.
+            self._start(["weston", "--backend=x11-backend.so", f"--width={self.size[0]}",
+                         f"--height={self.size[1]}", f"--socket={self.socket_name}", "--idle-time=0", "--no-config"],
+                        env)
+        except Exception:
+            self.x.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        super().__exit__(*exc)
+        self.x.__exit__(*exc)
+
+    def screenshot(self, path):
+        """The Xvfb screen, which Weston's window covers."""
+        return self.x.screenshot(path)
+
+    def xdotool(self, *args):
+        """Input on Weston's window, through the X server under it."""
+        return self.x.xdotool(*args)
 
 
 class Sway(_Compositor):

@@ -91,6 +91,15 @@ WaylandConnection::WaylandConnection() {
     name_ = variable ? variable : "wayland-0";
     display_ = wl_display_connect(nullptr);
     if (!display_) throw ShowStartError(MessageId::NoWaylandCompositor, {name_});
+    try {
+        Bind();
+    } catch (...) {
+        Release();  // no destructor runs for an object whose constructor threw
+        throw;
+    }
+}
+
+void WaylandConnection::Bind() {
     static const wl_registry_listener listener = {&WaylandConnection::OnGlobal, &WaylandConnection::OnGlobalRemove};
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &listener, this);
@@ -109,6 +118,10 @@ WaylandConnection::WaylandConnection() {
 }
 
 WaylandConnection::~WaylandConnection() {
+    Release();
+}
+
+void WaylandConnection::Release() {
     if (!display_) return;
     for (const auto& output : outputs_) {
         if (output->XdgOutput) zxdg_output_v1_destroy(output->XdgOutput);
@@ -126,6 +139,7 @@ WaylandConnection::~WaylandConnection() {
     if (registry_) wl_registry_destroy(registry_);
     wl_display_flush(display_);
     wl_display_disconnect(display_);
+    display_ = nullptr;
 }
 
 void WaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,

@@ -77,6 +77,10 @@ public:
     bool Lost() const { return lost_; }
 
 private:
+    // Lists the globals and the outputs. Throws ShowStartError.
+    void Bind();
+    // Lets go of every global and the connection.
+    void Release();
     static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                          std::uint32_t version);
     static void OnGlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
