@@ -13,7 +13,8 @@ import tempfile
 
 from harness import VirtualDisplay, wait_for
 
-# sway refuses to run as root; the tests run it as nobody, and root's clients may still connect.
+# sway refuses to run as root; run by root, the tests start it as nobody, and root's clients may
+# still connect.
 NOBODY = 65534
 
 
@@ -151,7 +152,9 @@ class Sway(_Compositor):
     def __enter__(self):
         self.runtime = tempfile.mkdtemp(prefix="drellion-sway-")
         os.chmod(self.runtime, 0o700)
-        os.chown(self.runtime, NOBODY, NOBODY)
+        as_root = os.geteuid() == 0
+        if as_root:
+            os.chown(self.runtime, NOBODY, NOBODY)
         config = os.path.join(self.runtime, "config")
         with open(config, "w") as out:
             out.write("xwayland disable\n")
@@ -170,7 +173,7 @@ class Sway(_Compositor):
             os.setgid(NOBODY)
             os.setuid(NOBODY)
 
-        self._start(["sway", "--config", config], env, preexec=as_nobody)
+        self._start(["sway", "--config", config], env, preexec=as_nobody if as_root else None)
         return self
 
     def __exit__(self, *exc):
