@@ -5,7 +5,8 @@
 //              (stream_benchmark.cpp);
 //   fps      — frames per second of the tunnel (one layer, and two as in a cross-fade) against
 //              full-screen textured quads with the same textures drawn the same way; and the
-//              cost of a cross-fade frame against an idle one, in two passes and in one;
+//              cost of a cross-fade frame against an idle one, in two passes and in one; on the
+//              Wayland compositor named by WAYLAND_DISPLAY when it is set, else on X11;
 //   monitors — the show's frames on every monitor of the display against one monitor
 //              (monitor_benchmarks.cpp);
 //   memory   — the peak RSS of a show against texture storage, frame buffers and an empty GLX
@@ -18,7 +19,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@
 #include "monitor_benchmarks.h"
 #include "sleep_benchmark.h"
 #include "stream_benchmark.h"
+#include "platform/wayland/wayland_show.h"
 #include "platform/x11/x11_saver_platform.h"
 #include "shell/start_saver.h"
 #include "tunnel/tunnel_drawing.h"
@@ -43,7 +47,7 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 // Draws `frames` frames with `draw` and returns frames per second.
 template <typename Draw>
-double MeasureFps(X11ShowPlatform& show, int frames, Draw draw) {
+double MeasureFps(ShowPlatform& show, int frames, Draw draw) {
     draw();
     show.SwapBuffers();
     glFinish();
@@ -59,7 +63,7 @@ double MeasureFps(X11ShowPlatform& show, int frames, Draw draw) {
 // The best of several alternating rounds of two drawings, so that load from other programs
 // on the machine hits both alike: {first fps, second fps}.
 template <typename DrawA, typename DrawB>
-std::pair<double, double> CompareFps(X11ShowPlatform& show, int frames, DrawA a, DrawB b) {
+std::pair<double, double> CompareFps(ShowPlatform& show, int frames, DrawA a, DrawB b) {
     double bestA = 0, bestB = 0;
     for (int round = 0; round < 5; ++round) {
         bestA = std::max(bestA, MeasureFps(show, frames / 5, a));
@@ -114,7 +118,15 @@ void FullScreenCrossFade(const std::vector<TextureName>& textures, const CrossFa
 // Tunnel frames against full-screen quads, one layer and a cross-fade; then cross-fade frames
 // against idle frames of the same tunnel, drawn alternately, in two passes and in one.
 int BenchFps(int frames) {
-    X11ShowPlatform show({true, 0});
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::unique_ptr<ShowPlatform> platform;
+    if (wayland && wayland[0]) {
+        platform = std::make_unique<WaylandShowPlatform>(MonitorMode::Primary);
+    } else {
+        platform = std::make_unique<X11ShowPlatform>(X11ShowTarget{true, 0});
+    }
+    ShowPlatform& show = *platform;
+    std::printf("%s\n", wayland && wayland[0] ? "on the Wayland compositor" : "on the X display");
     const DisplayMetrics display = show.MeasureDisplay();
     show.CreateGLWindow("fps");
     InitGLState();

@@ -71,6 +71,18 @@ enum class MessageId {
     NoRenderingContext,
     RenderingContextNotCurrent,
     DisplayLost,
+    // The show on a Wayland compositor, its gamma and its idle mode.
+    NoWaylandCompositor,
+    WaylandLacks,
+    WaylandNoOutput,
+    EglNotStarted,
+    EglNoConfig,
+    EglNoContext,
+    EglNoSurface,
+    WaylandLost,
+    WaylandNoGamma,
+    IdleNeedsProtocol,
+    IdleBadMinutes,
     // The preview and the dialogs.
     PreviewWindowMissing,
     PreviewWindowInvalid,

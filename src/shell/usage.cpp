@@ -19,7 +19,8 @@ std::string RangeOf(SettingId id) {
 }  // namespace
 
 std::string UsageText() {
-    return "Usage: drellion [MODE]\n"
+    return "Usage: drellion [--x11] [MODE]\n"
+           "       drellion --idle MINUTES\n"
            "       drellion --root | --window-id ID [OPTION]...\n"
            "\n"
            "Modes (the screen-saver command line):\n"
@@ -29,6 +30,12 @@ std::string UsageText() {
            "  /p ID         the preview picture inside window ID until that window goes away\n"
            "  /u ID         the show without music; window ID hears of its end\n"
            "  /a ID         the password change (nothing to change on Linux)\n"
+           "\n"
+           "On a Wayland desktop (WAYLAND_DISPLAY set) the show runs on the compositor itself:\n"
+           "  --x11 MODE     the mode through X11 (Xwayland) instead\n"
+           "  --idle MINUTES the show after MINUTES (a decimal number, at most 1440) without\n"
+           "                 input, ended by input, then again after the next idle time; needs a\n"
+           "                 compositor with ext-idle-notify-v1 or org_kde_kwin_idle (KWin, sway)\n"
            "\n"
            "In a screen locker's window (XScreenSaver and the like):\n"
            "  --root                         the window in XSCREENSAVER_WINDOW, else the root window\n"

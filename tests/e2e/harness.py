@@ -60,6 +60,7 @@ class VirtualDisplay:
         """The environment for programs on this display."""
         environment = dict(os.environ, DISPLAY=self.display)
         environment.pop("XSCREENSAVER_WINDOW", None)
+        environment.pop("WAYLAND_DISPLAY", None)  # a Wayland session around the tests would win
         environment.update(extra or {})
         return environment
 

@@ -1,6 +1,6 @@
-// Every outside library's headers stay with their owners: window-system headers in the shell
-// of their platform, SDL, Vorbis and the tracker library in music/, GL in gl/, libjpeg in the
-// JPEG decoder. The rest of src/ is the portable core.
+// Every outside library's headers stay with their owners: window-system headers (Xlib, GTK,
+// Win32, Wayland, EGL) in the shell of their platform, SDL, Vorbis and the tracker library in
+// music/, GL in gl/, libjpeg in the JPEG decoder. The rest of src/ is the portable core.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +23,7 @@ const std::vector<HeaderOwner>& HeaderOwners() {
         {"Win32", R"((windows|winuser|wingdi|commctrl|shellapi|shlobj|commdlg|wglext)\.h)", {"platform/win32/"}},
         {"Xlib and GLX", R"(X11/.*|GL/glx.*)", {"platform/x11/"}},
         {"GTK and GLib", R"((gtk|gdk|glib|gio)[-/].*|glib\.h)", {"platform/x11/"}},
+        {"Wayland, EGL and XKB", R"(wayland-.*\.h|.*-client-protocol\.h|EGL/.*|xkbcommon/.*)", {"platform/wayland/"}},
         {"SDL", R"(SDL2?/.*|SDL.*\.h)", {"music/"}},
         {"Vorbis and the tracker library", R"(vorbis/.*|ogg/.*|libopenmpt/.*)", {"music/"}},
         {"OpenGL", R"(GL/(gl|glu|glext)\.h)", {"gl/gl_api.h"}},
@@ -70,6 +71,9 @@ TEST(CoreHeaders, TheOwnerTableCatchesWhatItIsFor) {
         {"windows.h", "Win32"},       {"commctrl.h", "Win32"},       {"shellapi.h", "Win32"},
         {"X11/Xlib.h", "Xlib and GLX"}, {"GL/glx.h", "Xlib and GLX"}, {"gtk/gtk.h", "GTK and GLib"},
         {"glib-unix.h", "GTK and GLib"}, {"SDL.h", "SDL"},             {"SDL2/SDL_audio.h", "SDL"},
+        {"wayland-client.h", "Wayland, EGL and XKB"}, {"wayland-egl.h", "Wayland, EGL and XKB"},
+        {"EGL/egl.h", "Wayland, EGL and XKB"}, {"xkbcommon/xkbcommon.h", "Wayland, EGL and XKB"},
+        {"xdg-shell-client-protocol.h", "Wayland, EGL and XKB"},
         {"GL/gl.h", "OpenGL"},          {"jpeglib.h", "libjpeg"},     {"vorbis/codec.h", "Vorbis and the tracker library"},
     };
     for (const auto& [header, family] : samples) {

@@ -50,9 +50,13 @@ bool IsAltKeysym(unsigned long keysym) {
 }
 
 void TranslateKeyPress(unsigned long keysym, unsigned int state, int character, std::deque<Event>& out) {
+    TranslateKeyDown(keysym, (state & Mod1Mask) != 0, (state & ControlMask) != 0, character, out);
+}
+
+void TranslateKeyDown(unsigned long keysym, bool altHeld, bool control, int character, std::deque<Event>& out) {
     const int vk = VirtualKeyFromKeysym(keysym);
     // Ctrl+Alt+key is an ordinary key (as Windows delivers it); Alt without Ctrl is a system key.
-    const bool alt = (state & Mod1Mask) != 0 && (state & ControlMask) == 0;
+    const bool alt = altHeld && !control;
     if (IsAltKeysym(keysym)) {
         out.push_back({EventKind::SysKeyDown, VkMenu, true});
     } else if (alt) {

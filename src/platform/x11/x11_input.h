@@ -31,6 +31,10 @@ struct X11InputWindow {
 // mask, `character` the one character the key types or -1.
 void TranslateKeyPress(unsigned long keysym, unsigned int state, int character, std::deque<Event>& out);
 
+// The same with the modifiers already read: `alt` and `control` held. Keysyms are XKB's, so
+// the Wayland shell shares it.
+void TranslateKeyDown(unsigned long keysym, bool alt, bool control, int character, std::deque<Event>& out);
+
 // Turns one X event into core events at the back of `out`.
 void TranslateXEvent(_XEvent& xevent, X11InputWindow& window, std::deque<Event>& out);
 

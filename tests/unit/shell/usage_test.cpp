@@ -26,7 +26,7 @@ TEST(Usage, NamesEveryOptionOfTheHackCommandLineWithItsRange) {
     const std::string text = UsageText();
     for (const char* option : {"--root", "--window-id", "--volume N", "--gamma N", "--music", "--no-music", "--fps",
                                "--no-fps", "--mouse-exit", "--no-mouse-exit", "--clock", "--no-clock", "--clock-12h",
-                               "--clock-24h", "/s", "/p ID", "/u ID", "/f", "--version"}) {
+                               "--clock-24h", "/s", "/p ID", "/u ID", "/f", "--version", "--x11", "--idle MINUTES"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
     EXPECT_NE(text.find("music volume, 0 to 99"), std::string::npos);

@@ -1,5 +1,5 @@
 // Entry point of the Linux saver: the hack contract of screen lockers first, then the
-// screen-saver command line.
+// screen-saver command line on the Wayland shell (on a Wayland desktop) or the X11 one.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/wayland/wayland_idle.h"
+#include "platform/wayland/wayland_saver_platform.h"
 #include "platform/x11/x11_saver_platform.h"
 #include "platform/x11/x11_signals.h"
 #include "resources/embedded_resource_table.h"
 #include "shell/gamma_watchdog_mode.h"
+#include "shell/idle_mode.h"
+#include "shell/shell_choice.h"
 #include "shell/start_saver.h"
 #include "shell/usage.h"
 
@@ -25,6 +29,28 @@ int ListResources() {
                     static_cast<std::size_t>(resource.End - resource.Begin));
     }
     return 0;
+}
+
+// "--idle MINUTES": a show after each idle period of the user's, as the compositor tells it.
+int RunIdle(const std::string& minutes, drellion::LinuxShell shell) {
+    using namespace drellion;
+    WaylandSaverPlatform platform;
+    const auto timeoutMs = ParseIdleMinutes(minutes);
+    if (!timeoutMs) {
+        platform.ReportError(MessageText(MessageId::IdleBadMinutes, {minutes}));
+        return 1;
+    }
+    if (shell != LinuxShell::Wayland) {
+        platform.ReportError(MessageText(MessageId::IdleNeedsProtocol));
+        return 1;
+    }
+    try {
+        WaylandIdleWatch idle(*timeoutMs);
+        return RunIdleMode(idle, [&platform] { return StartSaver({"/s"}, platform); });
+    } catch (const ShowStartError& error) {
+        platform.ReportError(error.what());
+        return 1;
+    }
 }
 
 // Runs the mode the arguments ask for.
@@ -48,8 +74,16 @@ int Run(const std::vector<std::string>& arguments) {
         X11SaverPlatform platform({false, hack->RootWindow ? 0 : hack->Window});
         return StartHackShow(*hack, platform);
     }
+    // Screen lockers' hacks and the gamma watchdog are X11's; the saver's own modes run
+    // natively on a Wayland compositor.
+    const ShellChoice choice = ChooseShell(arguments, std::getenv("WAYLAND_DISPLAY"));
+    if (IsIdleLaunch(choice.Arguments)) return RunIdle(choice.Arguments[1], choice.Shell);
+    if (choice.Shell == LinuxShell::Wayland) {
+        WaylandSaverPlatform platform;
+        return StartSaver(choice.Arguments, platform);
+    }
     X11SaverPlatform platform({true, 0});
-    return StartSaver(arguments, platform);
+    return StartSaver(choice.Arguments, platform);
 }
 
 }  // namespace

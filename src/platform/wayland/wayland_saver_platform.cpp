@@ -1,0 +1,25 @@
+// The Wayland show and the desk's music claim.
+#include "platform/wayland/wayland_saver_platform.h"
+
+#include <cstdlib>
+
+#include "platform/wayland/wayland_show.h"
+#include "platform/x11/x11_shared_record.h"
+
+namespace drellion {
+
+std::unique_ptr<ShowPlatform> WaylandSaverPlatform::OpenShow(MonitorMode monitors) {
+    return std::make_unique<WaylandShowPlatform>(monitors);
+}
+
+bool WaylandSaverPlatform::ClaimDeskMusic() {
+    // The lock is held through a descriptor of its own: asking again from this process would
+    // be refused by its own lock.
+    if (musicClaimed_) return true;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    musicClaimed_ =
+        LockForProcessLife(SharedRecordPath("music", std::string("wayland-") + (display ? display : "wayland-0")));
+    return musicClaimed_;
+}
+
+}  // namespace drellion

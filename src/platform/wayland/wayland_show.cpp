@@ -1,0 +1,289 @@
+// The show's windows on a Wayland compositor, the event queue, swaps and the end of the show.
+#include "platform/wayland/wayland_show.h"
+
+#include <wayland-client.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+#include "display/loader_drawing.h"
+#include "platform/wayland/wayland_black_buffer.h"
+#include "platform/x11/x11_signals.h"
+
+namespace drellion {
+namespace {
+
+// Milliseconds on the steady clock.
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// True when `inner` lies inside `outer`.
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+    return inner.X >= outer.X && inner.Y >= outer.Y && inner.X + inner.Width <= outer.X + outer.Width &&
+           inner.Y + inner.Height <= outer.Y + outer.Height;
+}
+
+}  // namespace
+
+WaylandShowPlatform::WaylandShowPlatform(MonitorMode monitors) : mode_(monitors) {
+    seat_.emplace(connection_.Registry(), connection_.SeatName(), connection_.SeatVersion(), pending_);
+    // The monitor rule on the outputs: the tunnel's window covers the outputs inside its
+    // area, every other output gets a black window.
+    std::vector<MonitorInfo> listed;
+    for (const auto& output : connection_.Outputs()) listed.push_back(output->Monitor());
+    const MonitorInfo first = listed.front();
+    plan_ = PlanShowWindows(listed, mode_, first.Area);
+    for (const auto& output : connection_.Outputs()) {
+        const PixelRect area = output->Monitor().Area;
+        if (area.Width <= 0 || area.Height <= 0) continue;  // not described: nothing to cover
+        (Inside(area, plan_.Gl) ? tunnelOutputs_ : blackOutputs_).push_back(output.get());
+    }
+    if (tunnelOutputs_.empty()) tunnelOutputs_.push_back(connection_.Outputs().front().get());
+    width_ = plan_.Gl.Width;
+    height_ = plan_.Gl.Height;
+    connection_.Roundtrip();  // the seat's devices and keymap
+}
+
+WaylandShowPlatform::~WaylandShowPlatform() {
+    ReleaseWindows();
+}
+
+DisplayMetrics WaylandShowPlatform::MeasureDisplay() {
+    return {width_, height_, 24};
+}
+
+std::vector<MonitorInfo> WaylandShowPlatform::ListMonitors() {
+    return plan_.InGlWindow;
+}
+
+void WaylandShowPlatform::EnsureWindows() {
+    if (egl_ || released_) return;
+    egl_.emplace(connection_.Display());
+    for (WaylandOutput* output : tunnelOutputs_) {
+        TunnelWindow window;
+        window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
+        const MonitorInfo monitor = output->Monitor();
+        window.Area = {monitor.Area.X - plan_.Gl.X, monitor.Area.Y - plan_.Gl.Y, monitor.Area.Width,
+                       monitor.Area.Height};
+        const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : monitor.Area.Width;
+        const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : monitor.Area.Height;
+        window.Surface = std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), width, height);
+        window.Toplevel->TakeResize();
+        tunnels_.push_back(std::move(window));
+    }
+    for (WaylandOutput* output : blackOutputs_) {
+        BlackWindow window;
+        window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
+        window.Area = output->Monitor().Area;
+        PaintBlack(window);
+        blacks_.push_back(std::move(window));
+    }
+    tunnels_.front().Surface->MakeCurrent();
+    // The swaps never block in EGL: the frame callbacks pace them, and a wait stays short.
+    for (TunnelWindow& window : tunnels_) {
+        window.Surface->MakeCurrent();
+        window.Surface->SetSwapInterval(0);
+    }
+    tunnels_.front().Surface->MakeCurrent();
+    if (tunnels_.size() > 1) {
+        spanning_ = std::make_unique<WaylandOffscreenFrame>(width_, height_, &WaylandEglContext::ProcAddress);
+    } else {
+        // One output: the frame is its window, at the size the compositor gave it.
+        width_ = tunnels_.front().Toplevel->Width() > 0 ? tunnels_.front().Toplevel->Width() : width_;
+        height_ = tunnels_.front().Toplevel->Height() > 0 ? tunnels_.front().Toplevel->Height() : height_;
+    }
+}
+
+void WaylandShowPlatform::PaintBlack(BlackWindow& window) {
+    if (window.Buffer) wl_buffer_destroy(window.Buffer);
+    // A configure without a size (sway's before the first buffer) leaves it to us: the output's.
+    const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : window.Area.Width;
+    const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : window.Area.Height;
+    window.Buffer = MakeBlackBuffer(connection_.Shm(), width, height);
+    window.Toplevel->TakeResize();
+    if (!window.Buffer) return;  // the compositor shows black around a full-screen window without content
+    wl_surface_attach(window.Toplevel->Surface(), window.Buffer, 0, 0);
+    wl_surface_damage(window.Toplevel->Surface(), 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_commit(window.Toplevel->Surface());
+}
+
+void WaylandShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
+    EnsureWindows();
+    if (StopRequested()) return;
+    if (spanning_) spanning_->Bind();
+    DrawLoaderScene(scene, width_, height_);
+    Present();
+    glFinish();
+    connection_.Dispatch(0);
+}
+
+void WaylandShowPlatform::PumpMessages() {
+    connection_.Dispatch(0);
+}
+
+void WaylandShowPlatform::CreateGLWindow(const std::string& title) {
+    title_ = title;
+    EnsureWindows();
+    for (TunnelWindow& window : tunnels_) window.Toplevel->SetTitle(title);
+    for (BlackWindow& window : blacks_) window.Toplevel->SetTitle(title);
+    if (spanning_) spanning_->Bind();
+}
+
+void* WaylandShowPlatform::GetGLProcAddress(const char* name) {
+    return WaylandEglContext::ProcAddress(name);
+}
+
+void WaylandShowPlatform::ShowGLWindow() {
+    // The windows are full screen and in front since the loading screen; the compositor gives
+    // the keyboard to the newest.
+    connection_.Dispatch(0);
+}
+
+bool WaylandShowPlatform::EnableVSync() {
+    vsync_ = true;
+    return true;
+}
+
+int WaylandShowPlatform::RefreshRateHz() {
+    return tunnelOutputs_.front()->Monitor().RefreshHz;
+}
+
+void WaylandShowPlatform::QueueWindowEvents() {
+    for (TunnelWindow& window : tunnels_) {
+        if (window.Toplevel->CloseRequested() && !closeQueued_) {
+            closeQueued_ = true;
+            pending_.push_back({EventKind::Close});
+        }
+    }
+    for (BlackWindow& window : blacks_) {
+        if (window.Toplevel->CloseRequested() && !closeQueued_) {
+            closeQueued_ = true;
+            pending_.push_back({EventKind::Close});
+        }
+        if (window.Toplevel->TakeResize()) PaintBlack(window);
+    }
+    // With one output the frame follows its window; a spanning frame keeps the plan's size and
+    // each output's copy is scaled to its window.
+    if (tunnels_.size() == 1 && tunnels_.front().Toplevel->TakeResize()) {
+        TunnelWindow& window = tunnels_.front();
+        width_ = window.Toplevel->Width();
+        height_ = window.Toplevel->Height();
+        window.Surface->Resize(width_, height_);
+        Event size{EventKind::Size};
+        size.Width = width_;
+        size.Height = height_;
+        pending_.push_back(size);
+    }
+}
+
+bool WaylandShowPlatform::PollEvent(Event& event) {
+    if (pending_.empty()) {
+        connection_.Dispatch(0);
+        QueueWindowEvents();
+    }
+    if (pending_.empty()) return false;
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+void WaylandShowPlatform::OnFrameDone(void* data, wl_callback* callback, std::uint32_t) {
+    auto* self = static_cast<WaylandShowPlatform*>(data);
+    wl_callback_destroy(callback);
+    if (self->frameCallback_ == callback) self->frameCallback_ = nullptr;
+}
+
+void WaylandShowPlatform::WaitForFrameShown() {
+    const std::int64_t deadline = NowMs() + FrameWaitMs;
+    while (frameCallback_ && !StopRequested()) {
+        const std::int64_t left = deadline - NowMs();
+        if (left <= 0) break;
+        connection_.Dispatch(static_cast<int>(left));
+    }
+}
+
+void WaylandShowPlatform::Present() {
+    if (connection_.Lost() || tunnels_.empty()) return;
+    // The first tunnel window's frame callback says when the compositor has shown the frame.
+    if (!frameCallback_) {
+        static const wl_callback_listener listener = {&WaylandShowPlatform::OnFrameDone};
+        frameCallback_ = wl_surface_frame(tunnels_.front().Toplevel->Surface());
+        wl_callback_add_listener(frameCallback_, &listener, this);
+        frameAskedMs_ = NowMs();
+    }
+    if (!spanning_) {
+        tunnels_.front().Surface->Swap();
+        return;
+    }
+    for (TunnelWindow& window : tunnels_) {
+        window.Surface->MakeCurrent();
+        spanning_->CopyTo(window.Area, window.Toplevel->Width() > 0 ? window.Toplevel->Width() : window.Area.Width,
+                          window.Toplevel->Height() > 0 ? window.Toplevel->Height() : window.Area.Height);
+        window.Surface->Swap();
+    }
+    tunnels_.front().Surface->MakeCurrent();
+    spanning_->Bind();
+}
+
+void WaylandShowPlatform::SwapBuffers() {
+    if (vsync_) WaitForFrameShown();
+    Present();
+}
+
+void WaylandShowPlatform::WaitForEvents(int ms) {
+    if (!pending_.empty()) return;
+    connection_.Dispatch(ms);
+}
+
+bool WaylandShowPlatform::DisplayAsleep() {
+    connection_.Dispatch(0);
+    return frameCallback_ && NowMs() - frameAskedMs_ > UnshownFrameAsleepMs;
+}
+
+DisplayGamma* WaylandShowPlatform::Gamma() {
+    if (!gammaAsked_) {
+        gammaAsked_ = true;
+        gamma_.emplace(connection_);
+        if (!gamma_->Any()) {
+            gamma_.reset();
+            std::fprintf(stderr, "drellion: %s\n", MessageText(MessageId::WaylandNoGamma).c_str());
+        }
+    }
+    return gamma_ ? &*gamma_ : nullptr;
+}
+
+void WaylandShowPlatform::ReleaseWindows() {
+    if (released_) return;
+    released_ = true;
+    gamma_.reset();
+    if (frameCallback_) {
+        wl_callback_destroy(frameCallback_);
+        frameCallback_ = nullptr;
+    }
+    spanning_.reset();
+    for (TunnelWindow& window : tunnels_) window.Surface.reset();
+    tunnels_.clear();
+    for (BlackWindow& window : blacks_) {
+        window.Toplevel.reset();
+        if (window.Buffer) wl_buffer_destroy(window.Buffer);
+    }
+    blacks_.clear();
+    egl_.reset();
+    seat_.reset();
+    connection_.Roundtrip();
+}
+
+void WaylandShowPlatform::ReleaseGL() {
+    const bool lost = connection_.Lost();
+    ReleaseWindows();
+    if (lost) throw ShowStartError(MessageId::WaylandLost, {connection_.Name()});
+}
+
+bool WaylandShowPlatform::StopRequested() {
+    return StopSignalled() || connection_.Lost();
+}
+
+}  // namespace drellion

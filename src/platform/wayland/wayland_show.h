@@ -1,0 +1,122 @@
+// The show on a Wayland compositor: a full-screen xdg-shell toplevel on each output (the
+// tunnel's with an EGL surface, the others black), the seat's input, frame pacing by frame
+// callbacks, and the end of the show.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "display/monitor_layout.h"
+#include "platform/platform.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_egl_context.h"
+#include "platform/wayland/wayland_gamma.h"
+#include "platform/wayland/wayland_offscreen_frame.h"
+#include "platform/wayland/wayland_seat.h"
+#include "platform/wayland/wayland_toplevel.h"
+
+struct wl_buffer;
+struct wl_callback;
+
+namespace drellion {
+
+// How long a swap waits for the compositor to show the last frame; a surface nobody sees
+// (another window over it, the output off) gets no frame callbacks, and the show must still
+// see its input and stop requests.
+inline constexpr int FrameWaitMs = 100;
+// A frame not shown after this long: the compositor shows the show nowhere, as if the
+// display slept.
+inline constexpr int UnshownFrameAsleepMs = 1000;
+
+// ShowPlatform on wayland-client, xdg-shell and EGL.
+class WaylandShowPlatform final : public ShowPlatform {
+public:
+    // Connects to the compositor and plans the windows by the monitor rule. Throws
+    // ShowStartError.
+    explicit WaylandShowPlatform(MonitorMode monitors);
+    ~WaylandShowPlatform() override;
+    WaylandShowPlatform(const WaylandShowPlatform&) = delete;
+    WaylandShowPlatform& operator=(const WaylandShowPlatform&) = delete;
+
+    DisplayMetrics MeasureDisplay() override;
+    std::vector<MonitorInfo> ListMonitors() override;
+    void ShowLoadingScreen(const LoaderScene& scene) override;
+    void PumpMessages() override;
+    void CreateGLWindow(const std::string& title) override;
+    void* GetGLProcAddress(const char* name) override;
+    void ShowGLWindow() override;
+    // Swaps then wait for the compositor's frame callback.
+    bool EnableVSync() override;
+    int RefreshRateHz() override;
+    bool PollEvent(Event& event) override;
+    void SwapBuffers() override;
+    void WaitForEvents(int ms) override;
+    // No client may ask a Wayland compositor about power saving: a frame that has not been
+    // shown for UnshownFrameAsleepMs counts as asleep, and the next frame callback wakes it.
+    bool DisplayAsleep() override;
+    // wlr-gamma-control where the compositor offers it; otherwise null, after one line on stderr.
+    DisplayGamma* Gamma() override;
+    // The compositor gives each output's ramp back itself when this process ends: no watchdog.
+    std::unique_ptr<GammaWatchdog> StartGammaWatchdog() override { return nullptr; }
+    // Throws ShowStartError once the connection to the compositor was lost.
+    void ReleaseGL() override;
+    // A host window is an X11 window: nothing to tell here.
+    void NotifyHostShowEnded(std::int64_t) override {}
+    bool StopRequested() override;
+    // Signals end the show through the frame loop.
+    void SetUrgentEnd(std::function<void()>) override {}
+
+private:
+    // One output with the tunnel: its toplevel, EGL surface and part of the frame.
+    struct TunnelWindow {
+        std::unique_ptr<WaylandToplevel> Toplevel;
+        std::unique_ptr<WaylandEglSurface> Surface;
+        PixelRect Area;  // in the frame's coordinates
+    };
+    // One output kept black.
+    struct BlackWindow {
+        std::unique_ptr<WaylandToplevel> Toplevel;
+        PixelRect Area;  // the output's, for a compositor that leaves the size to the client
+        wl_buffer* Buffer = nullptr;
+    };
+
+    // Makes the windows and the GL context once; later calls do nothing.
+    void EnsureWindows();
+    // Gives a black window its picture.
+    void PaintBlack(BlackWindow& window);
+    // Shows what was drawn on every tunnel window and asks when the first shows it.
+    void Present();
+    // Waits until the last frame was shown (FrameWaitMs at most).
+    void WaitForFrameShown();
+    // Queues the changes of the windows (size, close) as events.
+    void QueueWindowEvents();
+    // Releases the windows and the context (nothing goes through a lost connection).
+    void ReleaseWindows();
+    static void OnFrameDone(void* data, wl_callback* callback, std::uint32_t time);
+
+    MonitorMode mode_;
+    WaylandConnection connection_;
+    std::deque<Event> pending_;
+    std::optional<WaylandSeat> seat_;
+    ShowWindows plan_;
+    std::vector<WaylandOutput*> tunnelOutputs_;
+    std::vector<WaylandOutput*> blackOutputs_;
+    std::optional<WaylandEglContext> egl_;
+    std::vector<TunnelWindow> tunnels_;
+    std::vector<BlackWindow> blacks_;
+    std::unique_ptr<WaylandOffscreenFrame> spanning_;  // with the tunnel on several outputs
+    int width_ = 0, height_ = 0;  // the frame the core draws
+    std::string title_ = "drellion";
+    bool vsync_ = false;
+    wl_callback* frameCallback_ = nullptr;
+    std::int64_t frameAskedMs_ = 0;
+    bool closeQueued_ = false;
+    bool released_ = false;
+    bool gammaAsked_ = false;
+    std::optional<WaylandDisplayGamma> gamma_;
+};
+
+}  // namespace drellion

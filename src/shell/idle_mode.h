@@ -1,0 +1,40 @@
+// "--idle MINUTES": the show starts by itself after that much idle time and ends on input, then
+// the next idle period is awaited. The window system says when the user is idle; locking stays
+// the desktop's business.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drellion {
+
+// Where the user's idle time comes from.
+class IdleSource {
+public:
+    virtual ~IdleSource() = default;
+    // Waits until the user has been idle for the timeout; false when the mode has to end (a
+    // stop signal, the display gone).
+    virtual bool WaitForIdle() = 0;
+    // Waits until the user is active again; false when the mode has to end.
+    virtual bool WaitForActivity() = 0;
+};
+
+// The longest idle time the mode takes: a day.
+inline constexpr double MaxIdleMinutes = 1440;
+
+// True for exactly "--idle MINUTES".
+bool IsIdleLaunch(const std::vector<std::string>& arguments);
+
+// MINUTES as milliseconds: a decimal number above 0 and at most a day ("5", "0.5"); nothing
+// for any other text.
+std::optional<std::uint32_t> ParseIdleMinutes(std::string_view text);
+
+// Runs a show (`runShow` returns its exit code) each time the user has been idle, until the
+// source says to end (exit code 0) or a show fails (its exit code).
+int RunIdleMode(IdleSource& idle, const std::function<int()>& runShow);
+
+}  // namespace drellion

@@ -1,0 +1,72 @@
+// The idle mode: its argument, and a show after each idle period until the source says stop.
+#include "shell/idle_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace drellion {
+namespace {
+
+TEST(IdleMode, MinutesAreADecimalNumberAboveZeroAndAtMostADay) {
+    struct Case {
+        const char* Text;
+        std::optional<std::uint32_t> Ms;
+    };
+    const Case cases[] = {
+        {"5", 300000u},   {"0.5", 30000u}, {"1440", 86400000u}, {"0.05", 3000u}, {"10.25", 615000u},
+        {"0", std::nullopt}, {"-1", std::nullopt}, {"1441", std::nullopt}, {"", std::nullopt},
+        {"5m", std::nullopt}, {" 5", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
+        {"0.000001", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseIdleMinutes(c.Text), c.Ms) << c.Text;
+    EXPECT_TRUE(IsIdleLaunch({"--idle", "5"}));
+    EXPECT_FALSE(IsIdleLaunch({"--idle"}));
+    EXPECT_FALSE(IsIdleLaunch({"/s", "--idle", "5"}));
+}
+
+// An idle source that answers from a script and logs what was asked.
+class ScriptedIdle final : public IdleSource {
+public:
+    explicit ScriptedIdle(std::deque<bool> answers) : answers_(std::move(answers)) {}
+    bool WaitForIdle() override { return Answer("idle"); }
+    bool WaitForActivity() override { return Answer("active"); }
+    std::string Log;
+
+private:
+    bool Answer(const char* what) {
+        Log += std::string(what) + " ";
+        if (answers_.empty()) return false;
+        const bool answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    std::deque<bool> answers_;
+};
+
+TEST(IdleMode, AShowAfterEachIdlePeriodAndTheNextOnlyAfterTheUserWasBack) {
+    ScriptedIdle idle({true, true, true, true, false});
+    int shows = 0;
+    EXPECT_EQ(RunIdleMode(idle, [&] {
+                  ++shows;
+                  idle.Log += "show ";
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(idle.Log, "idle show active idle show active idle ");
+}
+
+TEST(IdleMode, AStopWhileAShowRunsOrAFailingShowEndsTheMode) {
+    ScriptedIdle stopped({true, false});
+    EXPECT_EQ(RunIdleMode(stopped, [] { return 0; }), 0);
+    EXPECT_EQ(stopped.Log, "idle active ");
+
+    ScriptedIdle failing({true, true, true});
+    int shows = 0;
+    EXPECT_EQ(RunIdleMode(failing, [&] { return ++shows, 1; }), 1) << "a show that cannot start says so once";
+    EXPECT_EQ(shows, 1);
+}
+
+}  // namespace
+}  // namespace drellion
