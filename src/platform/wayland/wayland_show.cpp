@@ -81,7 +81,6 @@ void WaylandShowPlatform::EnsureWindows() {
         PaintBlack(window);
         blacks_.push_back(std::move(window));
     }
-    tunnels_.front().Surface->MakeCurrent();
     // The swaps never block in EGL: the frame callbacks pace them, and a wait stays short.
     for (TunnelWindow& window : tunnels_) {
         window.Surface->MakeCurrent();
@@ -98,12 +97,16 @@ void WaylandShowPlatform::EnsureWindows() {
 }
 
 void WaylandShowPlatform::PaintBlack(BlackWindow& window) {
-    if (window.Buffer) wl_buffer_destroy(window.Buffer);
+    window.Toplevel->TakeResize();
     // A configure without a size (sway's before the first buffer) leaves it to us: the output's.
     const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : window.Area.Width;
     const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : window.Area.Height;
+    // The size the compositor confirms is usually the one already painted: keep that buffer.
+    if (window.Buffer && width == window.BufferWidth && height == window.BufferHeight) return;
+    if (window.Buffer) wl_buffer_destroy(window.Buffer);
     window.Buffer = MakeBlackBuffer(connection_.Shm(), width, height);
-    window.Toplevel->TakeResize();
+    window.BufferWidth = width;
+    window.BufferHeight = height;
     if (!window.Buffer) return;  // the compositor shows black around a full-screen window without content
     wl_surface_attach(window.Toplevel->Surface(), window.Buffer, 0, 0);
     wl_surface_damage(window.Toplevel->Surface(), 0, 0, INT32_MAX, INT32_MAX);

@@ -81,6 +81,8 @@ private:
         std::unique_ptr<WaylandToplevel> Toplevel;
         PixelRect Area;  // the output's, for a compositor that leaves the size to the client
         wl_buffer* Buffer = nullptr;
+        int BufferWidth = 0;
+        int BufferHeight = 0;
     };
 
     // Makes the windows and the GL context once; later calls do nothing.
