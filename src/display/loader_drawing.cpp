@@ -4,74 +4,58 @@
 #include <cstdint>
 #include <vector>
 
-#include "gl/gl_api.h"
-
 namespace drellion {
 namespace {
 
-// Uploads a picture as a plain texture (no mip levels) and returns its name.
-GLuint LoaderTexture(int width, int height, GLenum format, const std::uint8_t* pixels, GLint filter) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RGB ? GL_RGB : GL_RGBA, width, height, 0, format, GL_UNSIGNED_BYTE,
-                 pixels);
-    return name;
-}
+// Texels whose alpha is not above this are a corner's key colour; the opaque background passes
+// too, so every picture is drawn in one state.
+constexpr float KeyAlphaAbove = 0.5f;
 
-// Draws the bound texture over the rectangle (left, top, width, height) of a top-down
-// pixel space; picture rows run top down.
-void TexturedRect(int left, int top, int width, int height) {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2i(left, top);
-    glTexCoord2f(1, 0);
-    glVertex2i(left + width, top);
-    glTexCoord2f(1, 1);
-    glVertex2i(left + width, top + height);
-    glTexCoord2f(0, 1);
-    glVertex2i(left, top + height);
-    glEnd();
+// Adds a quad over the rectangle (left, top, width, height) of the pixel space with the
+// texture's rows running top down.
+std::uint32_t AddRect(DrawList& list, int left, int top, int width, int height) {
+    const auto l = static_cast<float>(left), t = static_cast<float>(top);
+    const auto r = static_cast<float>(left + width), b = static_cast<float>(top + height);
+    return list.AddQuad({l, t, 0, 0, 0, 1, 1, 1, 1}, {r, t, 0, 1, 0, 1, 1, 1, 1}, {r, b, 0, 1, 1, 1, 1, 1, 1},
+                        {l, b, 0, 0, 1, 1, 1, 1, 1});
 }
 
 }  // namespace
 
-void DrawLoaderScene(const LoaderScene& scene, int width, int height) {
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, height, 0, -1, 1);  // pixel space, y down
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
-    // One drawing state for all pictures (the opaque background passes the alpha test too),
-    // so the renderer prepares it once.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.5f);
+void BuildLoaderList(DrawList& list, const LoaderScene& scene, const LoaderTextures& textures, int width, int height) {
+    list.Reset();
+    list.SetViewport({0, 0, width, height});
+    list.Clear({0.0f, 0.0f, 0.0f, 1.0f}, false);
+    DrawCommand draw;
+    draw.Projection = OrthoMatrix(0, width, height, 0, -1, 1);  // pixel space, y down
+    draw.ModelView = IdentityMatrix();
+    draw.AlphaAbove = KeyAlphaAbove;
+    draw.Texture = textures.Background;
     // The loader picture stretched over the display, its proportions not kept.
-    const GLuint background = LoaderTexture(scene.Background.Width, scene.Background.Height, GL_RGB,
-                                            scene.Background.Pixels.data(), GL_LINEAR);
-    TexturedRect(0, 0, width, height);
-    glDeleteTextures(1, &background);
-    // The corners pixel for pixel, their key colour left out.
-    for (const LoaderCorner& corner : scene.Corners) {
-        const std::vector<std::uint8_t> rgba = KeyedRgba(corner.Picture);
-        const GLuint texture =
-            LoaderTexture(corner.Picture.Width, corner.Picture.Height, GL_RGBA, rgba.data(), GL_NEAREST);
-        TexturedRect(corner.Left, corner.Top, corner.Picture.Width, corner.Picture.Height);
-        glDeleteTextures(1, &texture);
+    list.Draw(draw, AddRect(list, 0, 0, width, height));
+    // The corners pixel for pixel.
+    for (std::size_t i = 0; i < scene.Corners.size() && i < textures.Corners.size(); ++i) {
+        const LoaderCorner& corner = scene.Corners[i];
+        draw.Texture = textures.Corners[i];
+        list.Draw(draw, AddRect(list, corner.Left, corner.Top, corner.Picture.Width, corner.Picture.Height));
     }
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
+}
+
+void DrawLoaderScene(Renderer& renderer, const LoaderScene& scene, int width, int height) {
+    LoaderTextures textures;
+    textures.Background = renderer.CreateTexture(
+        {scene.Background.Width, scene.Background.Height, 3, scene.Background.Pixels.data(), true});
+    std::vector<std::vector<std::uint8_t>> keyed;
+    for (const LoaderCorner& corner : scene.Corners) {
+        keyed.push_back(KeyedRgba(corner.Picture));
+        textures.Corners.push_back(
+            renderer.CreateTexture({corner.Picture.Width, corner.Picture.Height, 4, keyed.back().data(), false}));
+    }
+    DrawList list;
+    BuildLoaderList(list, scene, textures, width, height);
+    renderer.Draw(list);
+    renderer.DeleteTexture(textures.Background);
+    for (const TextureName corner : textures.Corners) renderer.DeleteTexture(corner);
 }
 
 }  // namespace drellion

@@ -1,10 +1,7 @@
-// Texture upload with mip chains built in memory, so pictures keep their own size.
+// Mip chains built in memory, so pictures keep their own size, and their upload level by level.
 #include "images/texture_upload.h"
 
-#include <cstdio>
-#include <cstring>
-
-#include "gl/gl_api.h"
+#include <utility>
 
 namespace drellion {
 
@@ -52,48 +49,7 @@ int MipLevelCount(int width, int height) {
     return levels;
 }
 
-TextureUploadCaps ResolveTextureUploadCaps(const std::function<void*(const char*)>& lookup) {
-    TextureUploadCaps caps;
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    int major = 0, minor = 0;
-    if (version) std::sscanf(version, "%d.%d", &major, &minor);
-    const bool storage = major > 4 || (major == 4 && minor >= 2) ||
-                         (extensions && std::strstr(extensions, "GL_ARB_texture_storage") != nullptr);
-    if (storage && lookup) caps.TexStorage2D = lookup("glTexStorage2D");
-    return caps;
-}
-
-TextureName GLTextureUploader::Allocate(int width, int height, int levels) {
-    using TexStorage2D = void(APIENTRY*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    // With immutable storage the driver allocates the mip tree once and keeps no copies.
-    if (const auto storage = reinterpret_cast<TexStorage2D>(caps_.TexStorage2D)) {
-        storage(GL_TEXTURE_2D, levels, 0x8058 /* GL_RGBA8 */, width, height);
-        return name;
-    }
-    // Without immutable storage every level is allocated empty first, filled by UploadRows.
-    for (int level = 0; level < levels; ++level) {
-        const int w = width >> level;
-        const int h = height >> level;
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w > 0 ? w : 1, h > 0 ? h : 1, 0, format_, GL_UNSIGNED_BYTE,
-                     nullptr);
-    }
-    return name;
-}
-
-void GLTextureUploader::UploadRows(TextureName texture, int level, int row, int width, int rows,
-                                   const std::uint8_t* pixels) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, level, 0, row, width, rows, format_, GL_UNSIGNED_BYTE, pixels);
-}
-
-TextureName BuildTexture(int width, int height, unsigned format, const std::uint8_t* pixels,
-                         const TextureUploadCaps& caps) {
-    GLTextureUploader uploader(caps, format);
+TextureName BuildTexture(TextureUploader& uploader, int width, int height, const std::uint8_t* pixels) {
     const TextureName name = uploader.Allocate(width, height, MipLevelCount(width, height));
     ForEachMipLevel(width, height, pixels, [&](int level, int w, int h, const std::uint8_t* data) {
         uploader.UploadRows(name, level, 0, w, h, data);
@@ -101,8 +57,7 @@ TextureName BuildTexture(int width, int height, unsigned format, const std::uint
     return name;
 }
 
-TextureName UploadTexturePixels(const TexturePixels& pixels, const TextureUploadCaps& caps) {
-    GLTextureUploader uploader(caps);
+TextureName UploadTexturePixels(TextureUploader& uploader, const TexturePixels& pixels) {
     const auto levels = static_cast<int>(pixels.Levels.size());
     const TextureName name = uploader.Allocate(pixels.Width, pixels.Height, levels);
     for (int level = 0; level < levels; ++level) {
@@ -112,8 +67,11 @@ TextureName UploadTexturePixels(const TexturePixels& pixels, const TextureUpload
     return name;
 }
 
-TextureName TGAToTexture(const TTGAImage& image, const TextureUploadCaps& caps) {
-    return BuildTexture(image.Header().Width, image.Header().Height, GL_BGRA, image.PixelData().data(), caps);
+TextureName TGAToTexture(TextureUploader& uploader, const TTGAImage& image) {
+    // The picture lies in memory as B, G, R, A; every back end takes R, G, B, A.
+    std::vector<std::uint8_t> rgba(image.PixelData().begin(), image.PixelData().end());
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    return BuildTexture(uploader, image.Header().Width, image.Header().Height, rgba.data());
 }
 
 }  // namespace drellion

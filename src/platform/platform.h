@@ -20,6 +20,7 @@
 #include "platform/events.h"
 #include "platform/gamma_ramps.h"
 #include "platform/monitors.h"
+#include "render/renderer.h"
 #include "settings/dialog_controls.h"
 #include "settings/monitor_mode.h"
 #include "settings/settings_table.h"
@@ -86,8 +87,9 @@ public:
     virtual void PumpMessages() = 0;
     // Makes the GL window and context current (the window stays hidden). Throws ShowStartError.
     virtual void CreateGLWindow(const std::string& title) = 0;
-    // The address of a GL entry point beyond OpenGL 1.1 in the current context, or null.
-    virtual void* GetGLProcAddress(const char* name) = 0;
+    // The back end that draws into the show's GL context: from CreateGLWindow on (from
+    // ShowLoadingScreen on where the loading screen is drawn with GL) until ReleaseGL.
+    virtual Renderer& TheRenderer() = 0;
     // Shows the GL window in front, taking input, and puts the loading screen away.
     virtual void ShowGLWindow() = 0;
     // Asks for swaps that wait for the display's refresh; false when that is not possible.

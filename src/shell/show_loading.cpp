@@ -1,8 +1,6 @@
 // The loading stages of the show, between the start and the first frame.
 #include "shell/show_loading.h"
 
-#include "display/gl_setup.h"
-#include "gl/gl_api.h"
 #include "images/loader_scene.h"
 #include "images/texture_upload.h"
 #include "images/tga_image.h"
@@ -24,16 +22,12 @@ LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::stri
 
     loaded.TrackWritten = files.Write(paths.TrackPath, FindResource("TRACK", "MUS"));
     show.CreateGLWindow(title);
-    InitGLState();
-    ResizeViewport(display.Width, display.Height);
+    if (show.StopRequested()) return loaded;  // the driver's load was slow: nothing to draw into
+    Renderer& renderer = show.TheRenderer();
     state.Tunnel.Tunnel_Angle = 0.0f;
-    glEnable(GL_TEXTURE_2D);
-    const auto lookup = [&show](const char* name) { return show.GetGLProcAddress(name); };
-    const TextureUploadCaps caps = ResolveTextureUploadCaps(lookup);
-    state.Uploader = std::make_unique<GLTextureUploader>(caps);
     pictures.Expect(state.Textures);
     // The show opens on two pictures: the first frame waits for them alone.
-    for (int picture = 0; picture < 2 && pictures.UploadNextWhole(*state.Uploader, state.Textures); ++picture) {
+    for (int picture = 0; picture < 2 && pictures.UploadNextWhole(renderer, state.Textures); ++picture) {
         show.PumpMessages();
         if (show.StopRequested()) return loaded;
     }
@@ -41,7 +35,7 @@ LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::stri
     TTGAImage font;
     ByteStream stream(FindResource("FONTLINES", "TGA"));
     font.ReadFromStream(stream);
-    state.Textures.Font_Texture = TGAToTexture(font, caps);
+    state.Textures.Font_Texture = TGAToTexture(renderer, font);
     loaded.Complete = true;
     return loaded;
 }

@@ -7,14 +7,12 @@
 #include "display/compose_frame.h"
 #include "display/frame_loop.h"
 #include "display/gamma_guard.h"
-#include "display/gl_setup.h"
 #include "display/monitor_layout.h"
 #include "display/show_input.h"
 #include "images/texture_group.h"
 #include "images/texture_stream.h"
 #include "shell/show_loading.h"
 #include "shell/show_state.h"
-#include "tunnel/cross_fade_pass.h"
 #include "tunnel/launch_rules.h"
 #include "tunnel/show_timers.h"
 
@@ -65,6 +63,7 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     const DisplayMetrics window = show.MeasureDisplay();
     int windowHeight = window.Height;
     bool crossFadePrepared = false;
+    Renderer& renderer = show.TheRenderer();
     ShowLayout layout = LayOutMonitors(monitors, state.Settings.Monitors, {0, 0, window.Width, window.Height});
     loop.Run({vsync, show.RefreshRateHz()},
              {[&](int width, int height) {
@@ -72,16 +71,15 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
                   layout = LayOutMonitors(monitors, state.Settings.Monitors, {0, 0, width, height});
               },
               [&](int fps) {
-                  // The cross-fade's shader is compiled once the first frame is up, not before it:
-                  // the first cross-fade is seconds away.
+                  // What cross-fades need is made once the first frame is up, not before it: the
+                  // first cross-fade is seconds away.
                   if (!crossFadePrepared && loop.FramesDrawn() > 0) {
-                      state.Drawing.OnePass =
-                          PrepareCrossFadePass([&show](const char* name) { return show.GetGLProcAddress(name); });
+                      renderer.PrepareCrossFades();
                       crossFadePrepared = true;
                   }
                   // The other pictures come in a share per frame, until all are up.
-                  if (!pictures.Complete()) pictures.Step(*state.Uploader, state.Textures, ShowUploadBytesPerFrame);
-                  ComposeMonitors(layout, windowHeight,
+                  if (!pictures.Complete()) pictures.Step(renderer, state.Textures, ShowUploadBytesPerFrame);
+                  ComposeMonitors(renderer, state.Frame, layout, windowHeight,
                                   {state.Tunnel, state.Drawing, state.Textures.Font_Texture, state.Settings,
                                    state.Overlays, fps, clock.LocalTime()});
               }});

@@ -1,11 +1,10 @@
 // Everything one show owns, so that a test or a second run starts from scratch.
 #pragma once
 
-#include <memory>
-
 #include "images/texture_list.h"
 #include "images/texture_stream.h"
 #include "overlays/overlay_placement.h"
+#include "render/draw_list.h"
 #include "settings/saver_settings.h"
 #include "tunnel/tunnel_drawing.h"
 #include "tunnel/tunnel_state.h"
@@ -19,7 +18,7 @@ struct ShowState {
     OverlayPlacement Overlays;
     SaverSettings Settings;
     TunnelDrawing Drawing;
-    std::unique_ptr<TextureUploader> Uploader;  // made with the GL context
+    DrawList Frame;  // kept between frames to save allocations
 };
 
 }  // namespace drellion

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/null/fake_clock.h"
+#include "platform/null/null_renderer.h"
 #include "platform/platform.h"
 
 namespace drellion::test {
@@ -59,7 +60,7 @@ public:
     void PumpMessages() override {}
     void CreateGLWindow(const std::string& title) override { log_.push_back("CreateGLWindow " + title); }
     void ShowGLWindow() override { log_.push_back("ShowGLWindow"); }
-    void* GetGLProcAddress(const char*) override { return nullptr; }
+    Renderer& TheRenderer() override { return Drawing; }
     bool EnableVSync() override { return VSync; }
     int RefreshRateHz() override { return RefreshHz; }
     bool PollEvent(Event& event) override;
@@ -74,6 +75,7 @@ public:
     void SetUrgentEnd(std::function<void()> urgentEnd) override { urgentEnd_ = std::move(urgentEnd); }
 
     std::vector<MonitorInfo> Monitors;  // none: the window is one monitor
+    NullRenderer Drawing;               // what the show drew
     std::deque<Event> Script;   // events handed out once `EventsAfterFrame` frames were drawn
     int EventsAfterFrame = 3;
     int MaxFrames = 50;

@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <wayland-egl.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
@@ -35,29 +37,36 @@ WaylandEglContext::WaylandEglContext(wl_display* display) {
         display_ = EGL_NO_DISPLAY;
         throw ShowStartError(MessageId::EglNotStarted);
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        eglTerminate(display_);
-        throw ShowStartError(MessageId::EglNoContext);
+    // Desktop OpenGL where the driver offers it, else OpenGL ES 3.0 (many ARM boards);
+    // DRELLION_PREFER_GLES=1 turns the order round.
+    const char* preferEs = std::getenv("DRELLION_PREFER_GLES");
+    const bool esFirst = preferEs && std::strcmp(preferEs, "1") == 0;
+    bool configFound = false;
+    for (const bool es : {esFirst, !esFirst}) {
+        if (TryApi(es, configFound)) return;
     }
+    eglTerminate(display_);
+    throw ShowStartError(configFound ? MessageId::EglNoContext : MessageId::EglNoConfig);
+}
+
+bool WaylandEglContext::TryApi(bool es, bool& configFound) {
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) return false;
     // As with GLX: the depth buffer and stencil the tunnel wants, then less.
     const EGLint depths[][2] = {{24, 8}, {16, 8}, {24, 0}, {16, 0}, {1, 0}};
+    config_ = nullptr;
     for (const auto& [depth, stencil] : depths) {
-        const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, depth,
-                                     EGL_STENCIL_SIZE, stencil, EGL_NONE};
+        const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE,
+                                     es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+                                     EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, depth, EGL_STENCIL_SIZE, stencil, EGL_NONE};
         config_ = ChooseOpaque(display_, attributes);
         if (config_) break;
     }
-    if (!config_) {
-        eglTerminate(display_);
-        throw ShowStartError(MessageId::EglNoConfig);
-    }
-    // No version asked: a compatibility context, where the fixed-function pipeline lives.
-    context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, nullptr);
-    if (context_ == EGL_NO_CONTEXT) {
-        eglTerminate(display_);
-        throw ShowStartError(MessageId::EglNoContext);
-    }
+    if (!config_) return false;
+    configFound = true;
+    // Desktop: no version asked, a compatibility context (the gl1 back end may be forced).
+    const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+    context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, es ? esAttributes : nullptr);
+    return context_ != EGL_NO_CONTEXT;
 }
 
 WaylandEglContext::~WaylandEglContext() {

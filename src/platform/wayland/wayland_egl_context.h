@@ -15,7 +15,8 @@ namespace drellion {
 class WaylandEglContext {
 public:
     // Starts EGL on `display`, picks an opaque double-buffered configuration with a depth
-    // buffer and makes the context. Throws ShowStartError.
+    // buffer and makes the context: desktop OpenGL, else OpenGL ES 3.0 (the other way round
+    // with DRELLION_PREFER_GLES=1). Throws ShowStartError.
     explicit WaylandEglContext(wl_display* display);
     ~WaylandEglContext();
     WaylandEglContext(const WaylandEglContext&) = delete;
@@ -29,6 +30,10 @@ public:
     EGLContext Context() const { return context_; }
 
 private:
+    // Makes a context of one API (`es`: OpenGL ES 3.0); false when it cannot. `configFound` is
+    // set once any configuration fits.
+    bool TryApi(bool es, bool& configFound);
+
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLConfig config_ = nullptr;
     EGLContext context_ = EGL_NO_CONTEXT;

@@ -10,6 +10,8 @@
 #include "display/loader_drawing.h"
 #include "platform/wayland/wayland_black_buffer.h"
 #include "platform/x11/x11_signals.h"
+#include "render/open_renderer.h"
+#include "render/renderer_unavailable.h"
 
 namespace drellion {
 namespace {
@@ -87,9 +89,13 @@ void WaylandShowPlatform::EnsureWindows() {
         window.Surface->SetSwapInterval(0);
     }
     tunnels_.front().Surface->MakeCurrent();
-    if (tunnels_.size() > 1) {
-        spanning_ = std::make_unique<WaylandOffscreenFrame>(width_, height_, &WaylandEglContext::ProcAddress);
-    } else {
+    try {
+        renderer_ = OpenRenderer(&WaylandEglContext::ProcAddress);
+        if (tunnels_.size() > 1) spanning_ = std::make_unique<GlOffscreenFrame>(width_, height_, &WaylandEglContext::ProcAddress);
+    } catch (const RendererUnavailable& error) {
+        throw ShowStartError(MessageId::GlSetupFailed, {error.what(), "0"});
+    }
+    if (tunnels_.size() == 1) {
         // One output: the frame is its window, at the size the compositor gave it.
         width_ = tunnels_.front().Toplevel->Width() > 0 ? tunnels_.front().Toplevel->Width() : width_;
         height_ = tunnels_.front().Toplevel->Height() > 0 ? tunnels_.front().Toplevel->Height() : height_;
@@ -117,9 +123,9 @@ void WaylandShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     EnsureWindows();
     if (StopRequested()) return;
     if (spanning_) spanning_->Bind();
-    DrawLoaderScene(scene, width_, height_);
+    DrawLoaderScene(*renderer_, scene, width_, height_);
     Present();
-    glFinish();
+    renderer_->Finish();
     connection_.Dispatch(0);
 }
 
@@ -133,10 +139,6 @@ void WaylandShowPlatform::CreateGLWindow(const std::string& title) {
     for (TunnelWindow& window : tunnels_) window.Toplevel->SetTitle(title);
     for (BlackWindow& window : blacks_) window.Toplevel->SetTitle(title);
     if (spanning_) spanning_->Bind();
-}
-
-void* WaylandShowPlatform::GetGLProcAddress(const char* name) {
-    return WaylandEglContext::ProcAddress(name);
 }
 
 void WaylandShowPlatform::ShowGLWindow() {
@@ -223,7 +225,8 @@ void WaylandShowPlatform::Present() {
     }
     for (TunnelWindow& window : tunnels_) {
         window.Surface->MakeCurrent();
-        spanning_->CopyTo(window.Area, window.Toplevel->Width() > 0 ? window.Toplevel->Width() : window.Area.Width,
+        const PixelRect source = GlViewportOf(window.Area, height_);
+        spanning_->CopyTo({source.X, source.Y, source.Width, source.Height}, window.Toplevel->Width() > 0 ? window.Toplevel->Width() : window.Area.Width,
                           window.Toplevel->Height() > 0 ? window.Toplevel->Height() : window.Area.Height);
         window.Surface->Swap();
     }
@@ -266,7 +269,9 @@ void WaylandShowPlatform::ReleaseWindows() {
         wl_callback_destroy(frameCallback_);
         frameCallback_ = nullptr;
     }
+    if (!tunnels_.empty() && !connection_.Lost()) tunnels_.front().Surface->MakeCurrent();
     spanning_.reset();
+    renderer_.reset();
     for (TunnelWindow& window : tunnels_) window.Surface.reset();
     tunnels_.clear();
     for (BlackWindow& window : blacks_) {

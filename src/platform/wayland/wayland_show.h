@@ -14,9 +14,10 @@
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_egl_context.h"
 #include "platform/wayland/wayland_gamma.h"
-#include "platform/wayland/wayland_offscreen_frame.h"
 #include "platform/wayland/wayland_seat.h"
 #include "platform/wayland/wayland_toplevel.h"
+#include "render/gl_offscreen_frame.h"
+#include "render/renderer.h"
 
 struct wl_buffer;
 struct wl_callback;
@@ -46,7 +47,7 @@ public:
     void ShowLoadingScreen(const LoaderScene& scene) override;
     void PumpMessages() override;
     void CreateGLWindow(const std::string& title) override;
-    void* GetGLProcAddress(const char* name) override;
+    Renderer& TheRenderer() override { return *renderer_; }
     void ShowGLWindow() override;
     // Swaps then wait for the compositor's frame callback.
     bool EnableVSync() override;
@@ -109,7 +110,8 @@ private:
     std::optional<WaylandEglContext> egl_;
     std::vector<TunnelWindow> tunnels_;
     std::vector<BlackWindow> blacks_;
-    std::unique_ptr<WaylandOffscreenFrame> spanning_;  // with the tunnel on several outputs
+    std::unique_ptr<Renderer> renderer_;  // draws into the EGL context
+    std::unique_ptr<GlOffscreenFrame> spanning_;  // with the tunnel on several outputs
     int width_ = 0, height_ = 0;  // the frame the core draws
     std::string title_ = "drellion";
     bool vsync_ = false;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "gl/gl_api.h"
 #include "platform/platform.h"
+#include "render/gl_functions.h"
 
 namespace drellion {
 namespace {
@@ -101,7 +101,11 @@ bool HasWglExtension(HDC deviceContext, const char* name) {
         return true;
     }
     // Older drivers list the WGL extensions among the GL ones.
-    return ListNames(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+    return HasGlExtension(LoadGlFunctions(&WglProcAddress), name);
+}
+
+void* WglProcAddress(const char* name) {
+    return WglProc<void*>(name);
 }
 
 bool SetVSync(HDC deviceContext) {

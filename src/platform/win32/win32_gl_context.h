@@ -27,6 +27,10 @@ void ReleaseGL(WglContext& context);
 // True when the WGL or GL extension list of the current context names `name` exactly.
 bool HasWglExtension(HDC deviceContext, const char* name);
 
+// The address of an entry point of the current context beyond OpenGL 1.1, or null (also for
+// the small numbers some drivers hand out for names they do not know).
+void* WglProcAddress(const char* name);
+
 // Asks for swaps that wait for the display's refresh through "WGL_EXT_swap_control";
 // true when the interval now reads 1.
 bool SetVSync(HDC deviceContext);

@@ -12,6 +12,8 @@
 #include "platform/win32/win32_input.h"
 #include "platform/win32/win32_monitors.h"
 #include "platform/win32/win32_text.h"
+#include "render/open_renderer.h"
+#include "render/renderer_unavailable.h"
 
 namespace drellion {
 namespace {
@@ -143,14 +145,15 @@ void Win32ShowPlatform::CreateGLWindow(const std::string& title) {
     SetWindowTextW(window, WideFromUtf8(title).c_str());
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW);
     SetupGLContext(window, display_.ColorBits, gl_);
+    try {
+        renderer_ = OpenRenderer(&WglProcAddress);
+    } catch (const RendererUnavailable& error) {
+        throw ShowStartError(MessageId::GlSetupFailed, {error.what(), "0"});
+    }
     // The system tells the current state at once, then every change; without it (Wine has no
     // power notifications) the display counts as awake.
     displayPowerNotify_ =
         RegisterPowerSettingNotification(window, &GUID_CONSOLE_DISPLAY_STATE, DEVICE_NOTIFY_WINDOW_HANDLE);
-}
-
-void* Win32ShowPlatform::GetGLProcAddress(const char* name) {
-    return reinterpret_cast<void*>(wglGetProcAddress(name));
 }
 
 void Win32ShowPlatform::ShowGLWindow() {
@@ -218,6 +221,7 @@ void Win32ShowPlatform::ReleaseGL() {
     displayPowerNotify_ = nullptr;
     displayOff_ = false;
     HWND window = gl_.Window;
+    renderer_.reset();  // while its context is still current
     drellion::ReleaseGL(gl_);
     if (window) DestroyWindow(window);
     gl_.Window = nullptr;

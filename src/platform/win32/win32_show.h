@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/win32/win32_gamma.h"
 #include "platform/win32/win32_gl_context.h"
+#include "render/renderer.h"
 
 namespace drellion {
 
@@ -36,7 +37,7 @@ public:
     void ShowLoadingScreen(const LoaderScene& scene) override;
     void PumpMessages() override;
     void CreateGLWindow(const std::string& title) override;
-    void* GetGLProcAddress(const char* name) override;
+    Renderer& TheRenderer() override { return *renderer_; }
     void ShowGLWindow() override;
     bool EnableVSync() override;
     int RefreshRateHz() override;
@@ -83,6 +84,7 @@ private:
     std::vector<HWND> blackWindows_;
     bool cursorHidden_ = false;
     WglContext gl_;
+    std::unique_ptr<Renderer> renderer_;  // draws into gl_ while it is current
     HDC screenDc_ = nullptr;
     std::deque<Event> pending_;
     bool stopRequested_ = false;

@@ -17,6 +17,8 @@
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_signals.h"
+#include "render/open_renderer.h"
+#include "render/renderer_unavailable.h"
 
 namespace drellion {
 
@@ -129,6 +131,12 @@ void X11ShowPlatform::EnsureWindowAndContext() {
         gl_->MakeCurrent(config, window_);
     } catch (const ShowStartError&) {
         if (!HostWindowGone()) throw;  // a window gone meanwhile is the end of the show, no failure
+        return;
+    }
+    try {
+        renderer_ = OpenRenderer(&X11GlContext::ProcAddress);
+    } catch (const RendererUnavailable& error) {
+        throw ShowStartError(MessageId::GlSetupFailed, {error.what(), "0"});
     }
 }
 
@@ -194,9 +202,9 @@ void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     // next, and nothing more is set up or drawn first. A locker's window is asked for just
     // before the drawing: drawing into one that is gone upsets Mesa's software renderer.
     if (!gl_->Exists() || StopRequested() || HostWindowGone()) return;
-    DrawLoaderScene(scene, input_.Width, input_.Height);
+    DrawLoaderScene(*renderer_, scene, input_.Width, input_.Height);
     glXSwapBuffers(display_, window_);
-    glFinish();
+    renderer_->Finish();
 }
 
 void X11ShowPlatform::PumpMessages() {
@@ -211,10 +219,6 @@ void X11ShowPlatform::PumpMessages() {
 void X11ShowPlatform::CreateGLWindow(const std::string& title) {
     EnsureWindowAndContext();
     if (ownsWindow_) XStoreName(display_, window_, title.c_str());
-}
-
-void* X11ShowPlatform::GetGLProcAddress(const char* name) {
-    return X11GlContext::ProcAddress(name);
 }
 
 void X11ShowPlatform::ShowGLWindow() {
@@ -299,9 +303,12 @@ void X11ShowPlatform::ReleaseResources() {
     if (released_ || !display_) return;
     released_ = true;
     if (lost_) {
+        // Nothing may reach the server now, the back end's clean-up neither: the process ends.
+        (void)renderer_.release();
         if (gl_) gl_->Abandon();
         return;
     }
+    renderer_.reset();
     if (gl_) gl_->Release();
     if (grabbed_) {
         XUngrabPointer(display_, CurrentTime);

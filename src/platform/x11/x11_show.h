@@ -15,6 +15,7 @@
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gl_context.h"
 #include "platform/x11/x11_input.h"
+#include "render/renderer.h"
 
 namespace drellion {
 
@@ -43,7 +44,7 @@ public:
     void PumpMessages() override;
     void CreateGLWindow(const std::string& title) override;
     void ShowGLWindow() override;
-    void* GetGLProcAddress(const char* name) override;
+    Renderer& TheRenderer() override { return *renderer_; }
     bool EnableVSync() override;
     int RefreshRateHz() override;
     bool PollEvent(Event& event) override;
@@ -87,6 +88,7 @@ private:
     ShowWindows windows_;  // where our own GL window and the black windows go
     std::vector<::Window> blackWindows_;
     std::optional<X11GlContext> gl_;
+    std::unique_ptr<Renderer> renderer_;  // draws into gl_ while it is current
     X11InputWindow input_;  // the window, its size as last seen, and its delete atom
     Cursor blankCursor_ = 0;
     bool grabbed_ = false;

@@ -1,0 +1,133 @@
+// The fixed-function back end.
+#include "render/gl1_backend.h"
+
+#include <cstddef>
+
+namespace drellion {
+namespace {
+
+// The GL depth function of a draw's test.
+GLenum DepthFunction(DrawDepth depth) {
+    return depth == DrawDepth::LessOrEqual ? GL_LEQUAL : GL_LESS;
+}
+
+}  // namespace
+
+Gl1Backend::Gl1Backend(const GlFunctions& gl, const GlContextVersion& version)
+    : gl_(gl), textures_(gl_, version) {
+    gl_.ShadeModel(GL_SMOOTH);
+    gl_.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    gl_.Enable(GL_TEXTURE_2D);  // every draw is textured
+    gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+TextureName Gl1Backend::Allocate(int width, int height, int levels) {
+    return textures_.Allocate(width, height, levels);
+}
+
+void Gl1Backend::UploadRows(TextureName texture, int level, int row, int width, int rows, const std::uint8_t* pixels) {
+    textures_.UploadRows(texture, level, row, width, rows, pixels);
+}
+
+TextureName Gl1Backend::CreateTexture(const TextureImage& image) {
+    return textures_.Create(image);
+}
+
+void Gl1Backend::DeleteTexture(TextureName texture) {
+    textures_.Delete(texture);
+}
+
+void Gl1Backend::ApplyState(const DrawCommand& command) {
+    if (command.Blend == DrawBlend::AlphaMix) {
+        gl_.Enable(GL_BLEND);
+    } else {
+        gl_.Disable(GL_BLEND);
+    }
+    if (command.Depth == DrawDepth::Off) {
+        gl_.Disable(GL_DEPTH_TEST);
+    } else {
+        gl_.Enable(GL_DEPTH_TEST);
+        gl_.DepthFunc(DepthFunction(command.Depth));
+    }
+    if (command.AlphaAbove >= 0.0f) {
+        gl_.Enable(GL_ALPHA_TEST);
+        gl_.AlphaFunc(GL_GREATER, command.AlphaAbove);
+    } else {
+        gl_.Disable(GL_ALPHA_TEST);
+    }
+    gl_.MatrixMode(GL_PROJECTION);
+    gl_.LoadMatrixf(command.Projection.M.data());
+    gl_.MatrixMode(GL_MODELVIEW);
+    gl_.LoadMatrixf(command.ModelView.M.data());
+}
+
+void Gl1Backend::DrawTriangles(const DrawList& list, const DrawCommand& command) {
+    gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.IndexCount), GL_UNSIGNED_SHORT,
+                     list.Indices.data() + command.FirstIndex);
+}
+
+void Gl1Backend::Draw(const DrawList& list) {
+    const bool arrays = !list.Vertices.empty();
+    if (arrays) {
+        const DrawVertex* v = list.Vertices.data();
+        gl_.EnableClientState(GL_VERTEX_ARRAY);
+        gl_.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+        gl_.EnableClientState(GL_COLOR_ARRAY);
+        gl_.VertexPointer(3, GL_FLOAT, sizeof(DrawVertex), &v->X);
+        gl_.TexCoordPointer(2, GL_FLOAT, sizeof(DrawVertex), &v->S);
+        gl_.ColorPointer(4, GL_FLOAT, sizeof(DrawVertex), &v->R);
+    }
+    for (const DrawCommand& command : list.Commands) {
+        switch (command.Kind) {
+        case DrawKind::Viewport:
+            gl_.Viewport(command.Area.X, command.Area.Y, command.Area.Width,
+                         command.Area.Height > 0 ? command.Area.Height : 1);
+            break;
+        case DrawKind::Clear:
+            gl_.ClearColor(command.Colour.R, command.Colour.G, command.Colour.B, command.Colour.A);
+            gl_.Clear(GL_COLOR_BUFFER_BIT | (command.ClearDepth ? GL_DEPTH_BUFFER_BIT : 0));
+            break;
+        case DrawKind::Triangles:
+            ApplyState(command);
+            gl_.BindTexture(GL_TEXTURE_2D, command.Texture);
+            DrawTriangles(list, command);
+            break;
+        case DrawKind::CrossFade: {
+            // Layer A as its own pass over black, unblended; then layer B in its one colour,
+            // blended over it at the same depths.
+            DrawCommand first = command;
+            first.Blend = DrawBlend::Replace;
+            ApplyState(first);
+            gl_.BindTexture(GL_TEXTURE_2D, command.Texture);
+            DrawTriangles(list, command);
+            gl_.DisableClientState(GL_COLOR_ARRAY);
+            gl_.Color4f(command.Colour.R, command.Colour.G, command.Colour.B, command.Colour.A);
+            DrawCommand second = command;
+            second.Blend = DrawBlend::AlphaMix;
+            ApplyState(second);
+            gl_.BindTexture(GL_TEXTURE_2D, command.TextureB);
+            DrawTriangles(list, command);
+            gl_.EnableClientState(GL_COLOR_ARRAY);
+            break;
+        }
+        }
+    }
+    if (arrays) {
+        gl_.DisableClientState(GL_COLOR_ARRAY);
+        gl_.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+        gl_.DisableClientState(GL_VERTEX_ARRAY);
+    }
+}
+
+void Gl1Backend::Finish() {
+    gl_.Finish();
+}
+
+std::vector<std::uint8_t> Gl1Backend::ReadPixels(const DrawRect& area) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.Width) * static_cast<std::size_t>(area.Height) * 4);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(area.X, area.Y, area.Width, area.Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+}  // namespace drellion
