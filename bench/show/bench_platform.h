@@ -19,7 +19,7 @@ public:
     void ShowLoadingScreen(const LoaderScene& scene) override { inner_->ShowLoadingScreen(scene); }
     void PumpMessages() override { inner_->PumpMessages(); }
     void CreateGLWindow(const std::string& title) override { inner_->CreateGLWindow(title); }
-    void* GetGLProcAddress(const char* name) override { return inner_->GetGLProcAddress(name); }
+    Renderer& TheRenderer() override { return inner_->TheRenderer(); }
     void ShowGLWindow() override { inner_->ShowGLWindow(); }
     bool EnableVSync() override { return inner_->EnableVSync(); }
     int RefreshRateHz() override { return inner_->RefreshRateHz(); }

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "bench_platform.h"
-#include "gl/gl_api.h"
 #include "images/texture_group.h"
 #include "images/texture_pixels.h"
 #include "images/texture_upload.h"
@@ -37,7 +36,7 @@ public:
     }
     void SwapBuffers() override {
         ForwardingShow::SwapBuffers();
-        glFinish();
+        TheRenderer().Finish();
         if (!swapped_) firstFrame_ = std::chrono::steady_clock::now();
         swapped_ = true;
     }
@@ -65,13 +64,11 @@ double FloorOnce(int group) {
     X11ShowPlatform show({true, 0});
     show.MeasureDisplay();
     show.CreateGLWindow("floor");
-    const TextureUploadCaps caps =
-        ResolveTextureUploadCaps([&show](const char* name) { return show.GetGLProcAddress(name); });
     LoadTexturePictures(group, {1, 2}, [&](int position, RgbPicture&& picture) {
-        UploadTexturePixels(PrepareTexturePixels(picture, position), caps);
+        UploadTexturePixels(show.TheRenderer(), PrepareTexturePixels(picture, position));
         return true;
     });
-    glFinish();
+    show.TheRenderer().Finish();
     return Ms(std::chrono::steady_clock::now() - start).count();
 }
 

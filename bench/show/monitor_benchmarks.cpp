@@ -20,9 +20,7 @@
 #include "bench_textures.h"
 #include "cpu_time.h"
 #include "display/compose_frame.h"
-#include "display/gl_setup.h"
 #include "display/monitor_layout.h"
-#include "gl/gl_api.h"
 #include "platform/x11/x11_show.h"
 
 namespace drellion {
@@ -109,7 +107,7 @@ struct Arrangement {
     std::string Name;
     std::vector<::Window> Mapped;
     ::Window Drawn;
-    std::function<void(const FrameInputs&)> Frame;
+    std::function<void(Renderer&, DrawList&, const FrameInputs&)> Frame;
     std::string Goal;  // printed after its ratio to one monitor
 };
 
@@ -134,17 +132,17 @@ struct CpuTotals {
 
 // Draws `frames` frames, each finished before its swap so that the two can be told apart
 // (llvmpipe's swap waits for the drawing anyway).
-Figures MeasureFrames(int frames, const std::function<void()>& draw, BenchWindows& windows, int server,
-                      CpuTotals& cpu) {
+Figures MeasureFrames(Renderer& renderer, int frames, const std::function<void()>& draw, BenchWindows& windows,
+                      int server, CpuTotals& cpu) {
     draw();
     windows.Swap();
-    glFinish();
+    renderer.Finish();
     const double ownBefore = OwnCpuMs(), serverBefore = ProcessCpuMs(server);
     Ms drawing{}, swap{};
     for (int i = 0; i < frames; ++i) {
         const auto start = std::chrono::steady_clock::now();
         draw();
-        glFinish();
+        renderer.Finish();
         const auto drawn = std::chrono::steady_clock::now();
         windows.Swap();
         const auto swapped = std::chrono::steady_clock::now();
@@ -163,13 +161,10 @@ Figures MeasureFrames(int frames, const std::function<void()>& draw, BenchWindow
 // hits each alike; the best round of each. Rounds of five frames, many of them: under a load
 // of 6 to 9 on the 2 cores, ten rounds of fifteen left some arrangement without one quiet
 // round, and the same drawing in two windows came out at 0.5 of itself.
-std::vector<Figures> CompareArrangements(BenchWindows& windows, const std::vector<Arrangement>& arrangements,
-                                         int frames, TunnelState& state) {
+std::vector<Figures> CompareArrangements(Renderer& renderer, BenchWindows& windows,
+                                         const std::vector<Arrangement>& arrangements, int frames, TunnelState& state) {
     TunnelDrawing drawing;
-    // Cross-fades in one pass where the context offers it, as the show draws them.
-    drawing.OnePass = PrepareCrossFadePass([](const char* name) {
-        return reinterpret_cast<void*>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
-    });
+    DrawList list;
     const SaverSettings settings;  // the default show: no FPS counter, no clock
     const OverlayPlacement overlays;
     std::vector<Figures> best(arrangements.size());
@@ -183,9 +178,9 @@ std::vector<Figures> CompareArrangements(BenchWindows& windows, const std::vecto
             windows.Arrange(arrangement.Mapped, arrangement.Drawn);
             const auto draw = [&] {
                 state.Tunnel_Angle += 0.3f;
-                arrangement.Frame({state, drawing, 0, settings, overlays, 0, TimeOfDay{}});
+                arrangement.Frame(renderer, list, {state, drawing, 0, settings, overlays, 0, TimeOfDay{}});
             };
-            const Figures figures = MeasureFrames(framesPerRound, draw, windows, server, cpu[i]);
+            const Figures figures = MeasureFrames(renderer, framesPerRound, draw, windows, server, cpu[i]);
             if (figures.Fps > best[i].Fps) best[i] = figures;
         }
     }
@@ -204,8 +199,10 @@ void PrintFigures(const std::string& name, const Figures& figures) {
 }
 
 // Composes the show's frame over `layout` in a window `windowHeight` high.
-std::function<void(const FrameInputs&)> ShowFrame(const ShowLayout& layout, int windowHeight) {
-    return [layout, windowHeight](const FrameInputs& inputs) { ComposeMonitors(layout, windowHeight, inputs); };
+std::function<void(Renderer&, DrawList&, const FrameInputs&)> ShowFrame(const ShowLayout& layout, int windowHeight) {
+    return [layout, windowHeight](Renderer& renderer, DrawList& list, const FrameInputs& inputs) {
+        ComposeMonitors(renderer, list, layout, windowHeight, inputs);
+    };
 }
 
 }  // namespace
@@ -215,8 +212,9 @@ int BenchMonitors(int frames) {
     X11ShowPlatform show({true, 0, MonitorMode::All});
     const DisplayMetrics display = show.MeasureDisplay();
     show.CreateGLWindow("monitors");
-    InitGLState();
-    const std::vector<TextureName> textures = UploadGroup(show, 2);
+    Renderer& renderer = show.TheRenderer();
+    renderer.PrepareCrossFades();
+    const std::vector<TextureName> textures = UploadGroup(renderer, 2);
     const std::vector<MonitorInfo> monitors = show.ListMonitors();
     const PixelRect screen{0, 0, display.Width, display.Height};
     const ShowLayout primaryLayout = LayOutMonitors(monitors, MonitorMode::Primary, screen);
@@ -225,9 +223,8 @@ int BenchMonitors(int frames) {
     std::vector<PixelRect> others;
     for (std::size_t i = 1; i < primaryLayout.Viewports.size(); ++i) others.push_back(primaryLayout.Viewports[i].Area);
     const int count = static_cast<int>(primaryLayout.Viewports.size());
-    std::printf("%d monitor%s on a %dx%d screen, the primary %dx%d; %s\n", count, count == 1 ? "" : "s",
-                display.Width, display.Height, primary.Width, primary.Height,
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("%d monitor%s on a %dx%d screen, the primary %dx%d; drawn by %s\n", count, count == 1 ? "" : "s",
+                display.Width, display.Height, primary.Width, primary.Height, renderer.Name().c_str());
 
     BenchWindows windows(glXGetCurrentDrawable(), primary, others);
     std::vector<Arrangement> arrangements;
@@ -256,7 +253,7 @@ int BenchMonitors(int frames) {
 
     for (const int layers : {1, 2}) {
         TunnelState state = TunnelWith(layers, textures);
-        const std::vector<Figures> figures = CompareArrangements(windows, arrangements, frames, state);
+        const std::vector<Figures> figures = CompareArrangements(renderer, windows, arrangements, frames, state);
         std::printf("%s:\n", layers == 1 ? "one layer" : "two layers (a cross-fade)");
         for (std::size_t i = 0; i < arrangements.size(); ++i) PrintFigures(arrangements[i].Name, figures[i]);
         // Ratios to one monitor, of frames per second and of CPU per frame (the latter hardly
@@ -268,7 +265,7 @@ int BenchMonitors(int frames) {
                         cpu / (figures[i].CpuMs + figures[i].ServerCpuMs));
         }
     }
-    glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    DeleteTextures(renderer, textures);
     return 0;
 }
 

@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "bench_textures.h"
-#include "display/gl_setup.h"
-#include "gl/gl_api.h"
 #include "images/texture_stream.h"
 #include "images/texture_upload.h"
 #include "platform/x11/x11_saver_platform.h"
-#include "tunnel/cross_fade_pass.h"
+#include "platform/x11/x11_gl_context.h"
+#include "render/gl_textures.h"
 
 namespace drellion {
 namespace {
@@ -33,6 +32,23 @@ double Percentile(std::vector<double> values, double share) {
     return values[std::min(index, values.size() - 1)];
 }
 
+// Texture uploads into whichever context is current, without a back end's programs: the
+// loader thread's.
+class ContextUploader final : public TextureUploader {
+public:
+    explicit ContextUploader(const GlLookup& lookup)
+        : gl_(LoadGlFunctions(lookup)), textures_(gl_, ReadGlVersion(gl_)) {}
+    TextureName Allocate(int width, int height, int levels) override { return textures_.Allocate(width, height, levels); }
+    void UploadRows(TextureName texture, int level, int row, int width, int rows, const std::uint8_t* pixels) override {
+        textures_.UploadRows(texture, level, row, width, rows, pixels);
+    }
+    void Finish() { gl_.Finish(); }
+
+private:
+    GlFunctions gl_;
+    GlTextures textures_;
+};
+
 struct Intervals {
     std::vector<double> Streaming, After;
 };
@@ -42,10 +58,12 @@ struct TimedFrames {
     X11ShowPlatform& show;
     TunnelDrawing& drawing;
     TunnelState& state;
+    DrawList list{};
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 
     void operator()(std::vector<double>& into) {
-        TunnelFrame(state, drawing);
+        const DisplayMetrics display = show.MeasureDisplay();
+        TunnelFrame(show.TheRenderer(), list, state, drawing, display.Width, display.Height);
         show.SwapBuffers();
         const auto now = std::chrono::steady_clock::now();
         into.push_back(Ms(now - last).count());
@@ -73,7 +91,7 @@ Intervals RunStream(X11ShowPlatform& show, TextureUploader& uploader, TunnelDraw
     }
     const std::size_t after = std::max<std::size_t>(100, intervals.Streaming.size());
     while (intervals.After.size() < after) frame(intervals.After);
-    glDeleteTextures(static_cast<GLsizei>(list.Texture_Ids.size() - 1), list.Texture_Ids.data() + 1);
+    DeleteTextures(show.TheRenderer(), {list.Texture_Ids.begin() + 1, list.Texture_Ids.end()});
     return intervals;
 }
 
@@ -106,12 +124,10 @@ Intervals RunSharedContextStream(X11ShowPlatform& show, TextureUploader& uploade
     TextureList mine = list;  // the loader's own
     std::thread loader([&] {
         glXMakeContextCurrent(display, pbuffer, pbuffer, loaderContext);
-        GLTextureUploader own(ResolveTextureUploadCaps([](const char* name) {
-            return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-        }));
+        ContextUploader own(&X11GlContext::ProcAddress);
         while (!stream.Complete()) {
             stream.Step(own, mine, static_cast<std::size_t>(-1));
-            glFinish();  // the texture is whole before the other context draws with it
+            own.Finish();  // the texture is whole before the other context draws with it
             std::lock_guard lock(mutex);
             finished = mine;
         }
@@ -131,7 +147,7 @@ Intervals RunSharedContextStream(X11ShowPlatform& show, TextureUploader& uploade
     loader.join();
     const std::size_t after = std::max<std::size_t>(100, intervals.Streaming.size());
     while (intervals.After.size() < after) frame(intervals.After);
-    glDeleteTextures(static_cast<GLsizei>(finished.Texture_Ids.size() - 1), finished.Texture_Ids.data() + 1);
+    DeleteTextures(show.TheRenderer(), {finished.Texture_Ids.begin() + 1, finished.Texture_Ids.end()});
     glXDestroyPbuffer(display, pbuffer);
     glXDestroyContext(display, loaderContext);
     return intervals;
@@ -155,13 +171,9 @@ int BenchStream(int runs) {
     X11ShowPlatform show({true, 0});
     const DisplayMetrics display = show.MeasureDisplay();
     show.CreateGLWindow("stream");
-    InitGLState();
-    ResizeViewport(display.Width, display.Height);
-    glEnable(GL_TEXTURE_2D);
-    const auto lookup = [&show](const char* name) { return show.GetGLProcAddress(name); };
-    GLTextureUploader uploader(ResolveTextureUploadCaps(lookup));
+    Renderer& uploader = show.TheRenderer();
+    uploader.PrepareCrossFades();
     TunnelDrawing drawing;
-    drawing.OnePass = PrepareCrossFadePass(lookup);
     struct Way {
         const char* Name;
         std::size_t Bytes;

@@ -14,7 +14,8 @@ GLenum DepthFunction(DrawDepth depth) {
 }  // namespace
 
 Gl1Backend::Gl1Backend(const GlFunctions& gl, const GlContextVersion& version)
-    : gl_(gl), textures_(gl_, version) {
+    : gl_(gl), textures_(gl_, version),
+      shaders_(version.AtLeast(2, 0) && gl.BindBuffer && gl.UseProgram && gl.DisableVertexAttribArray) {
     gl_.ShadeModel(GL_SMOOTH);
     gl_.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     gl_.Enable(GL_TEXTURE_2D);  // every draw is textured
@@ -55,10 +56,6 @@ void Gl1Backend::ApplyState(const DrawCommand& command) {
     } else {
         gl_.Disable(GL_ALPHA_TEST);
     }
-    gl_.MatrixMode(GL_PROJECTION);
-    gl_.LoadMatrixf(command.Projection.M.data());
-    gl_.MatrixMode(GL_MODELVIEW);
-    gl_.LoadMatrixf(command.ModelView.M.data());
 }
 
 void Gl1Backend::DrawTriangles(const DrawList& list, const DrawCommand& command) {
@@ -67,15 +64,31 @@ void Gl1Backend::DrawTriangles(const DrawList& list, const DrawCommand& command)
 }
 
 void Gl1Backend::Draw(const DrawList& list) {
-    const bool arrays = !list.Vertices.empty();
+    // Buffer objects, generic attribute arrays or a program left by another user of a newer
+    // context would turn the array pointers into offsets, stand in for the positions (generic
+    // attribute 0 does), or take the place of the fixed function.
+    if (shaders_) {
+        gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        gl_.UseProgram(0);
+        for (GLuint attribute = 0; attribute < 3; ++attribute) gl_.DisableVertexAttribArray(attribute);
+    }
+    // The vertices come in clip coordinates: both matrices stay the identity.
+    static const Matrix4 identity = IdentityMatrix();
+    gl_.MatrixMode(GL_PROJECTION);
+    gl_.LoadMatrixf(identity.M.data());
+    gl_.MatrixMode(GL_MODELVIEW);
+    gl_.LoadMatrixf(identity.M.data());
+    TransformToClip(list, clip_);
+    const bool arrays = !clip_.empty();
     if (arrays) {
-        const DrawVertex* v = list.Vertices.data();
+        const ClipVertex* v = clip_.data();
         gl_.EnableClientState(GL_VERTEX_ARRAY);
         gl_.EnableClientState(GL_TEXTURE_COORD_ARRAY);
         gl_.EnableClientState(GL_COLOR_ARRAY);
-        gl_.VertexPointer(3, GL_FLOAT, sizeof(DrawVertex), &v->X);
-        gl_.TexCoordPointer(2, GL_FLOAT, sizeof(DrawVertex), &v->S);
-        gl_.ColorPointer(4, GL_FLOAT, sizeof(DrawVertex), &v->R);
+        gl_.VertexPointer(4, GL_FLOAT, sizeof(ClipVertex), &v->X);
+        gl_.TexCoordPointer(2, GL_FLOAT, sizeof(ClipVertex), &v->S);
+        gl_.ColorPointer(4, GL_FLOAT, sizeof(ClipVertex), &v->R);
     }
     for (const DrawCommand& command : list.Commands) {
         switch (command.Kind) {
@@ -117,6 +130,7 @@ void Gl1Backend::Draw(const DrawList& list) {
         gl_.DisableClientState(GL_TEXTURE_COORD_ARRAY);
         gl_.DisableClientState(GL_VERTEX_ARRAY);
     }
+    gl_.Disable(GL_ALPHA_TEST);  // nothing else drawn in the context is tested by alpha
 }
 
 void Gl1Backend::Finish() {

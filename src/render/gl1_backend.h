@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "render/clip_vertices.h"
 #include "render/gl_functions.h"
 #include "render/gl_textures.h"
 #include "render/renderer.h"
@@ -34,6 +35,8 @@ private:
 
     GlFunctions gl_;
     GlTextures textures_;
+    std::vector<ClipVertex> clip_;  // the list's vertices as they go to GL, kept between frames
+    bool shaders_;  // the context has buffer objects and programs (OpenGL 2.0)
 };
 
 }  // namespace drellion

@@ -1,6 +1,7 @@
 // The shader back end.
 #include "render/gl2_backend.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #if defined(__GLIBC__)
@@ -63,18 +64,6 @@ Gl2Backend::Gl2Backend(const GlFunctions& gl, const GlContextVersion& version)
     programs_[Slot(Gl2Program::Textured)] = Build(Gl2Program::Textured);
     gl_.GenBuffers(1, &vertexBuffer_);
     gl_.GenBuffers(1, &indexBuffer_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
-    gl_.EnableVertexAttribArray(PositionAttribute);
-    gl_.EnableVertexAttribArray(TexCoordAttribute);
-    gl_.EnableVertexAttribArray(ColourAttribute);
-    gl_.VertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(DrawVertex, X)));
-    gl_.VertexAttribPointer(TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(DrawVertex, S)));
-    gl_.VertexAttribPointer(ColourAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offsetof(DrawVertex, R)));
 }
 
 Gl2Backend::~Gl2Backend() {
@@ -115,7 +104,6 @@ Gl2Backend::Program Gl2Backend::Build(Gl2Program which) {
     }
     gl_.UseProgram(program.Name);
     currentProgram_ = program.Name;
-    program.Transform = gl_.GetUniformLocation(program.Name, "transform");
     program.AlphaAbove = gl_.GetUniformLocation(program.Name, "alphaAbove");
     program.ColourB = gl_.GetUniformLocation(program.Name, "colourB");
     gl_.Uniform1i(gl_.GetUniformLocation(program.Name, which == Gl2Program::CrossFade ? "layerA" : "picture"), 0);
@@ -213,14 +201,38 @@ void Gl2Backend::ApplyState(const DrawCommand& command) {
     }
 }
 
+void Gl2Backend::ForgetState() {
+    currentProgram_ = 0;
+    gl_.UseProgram(0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    activeUnit_ = 0;
+    bound_ = {};
+    blend_.reset();
+    depth_.reset();
+}
+
 void Gl2Backend::Draw(const DrawList& list) {
+    // A list starts from no assumption about the context, which another user (the spanning
+    // frame's copies, a test's other back end) may have changed: a handful of calls a frame.
+    ForgetState();
     // The whole list's vertices and indices go up once; every draw takes its range.
+    TransformToClip(list, clip_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices.size() * sizeof(DrawVertex)),
-                   list.Vertices.data(), GL_STREAM_DRAW);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(clip_.size() * sizeof(ClipVertex)), clip_.data(),
+                   GL_STREAM_DRAW);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices.size() * sizeof(std::uint16_t)),
                    list.Indices.data(), GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(ClipVertex));
+    gl_.EnableVertexAttribArray(PositionAttribute);
+    gl_.EnableVertexAttribArray(TexCoordAttribute);
+    gl_.EnableVertexAttribArray(ColourAttribute);
+    gl_.VertexAttribPointer(PositionAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(ClipVertex, X)));
+    gl_.VertexAttribPointer(TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(ClipVertex, S)));
+    gl_.VertexAttribPointer(ColourAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(ClipVertex, R)));
     for (const DrawCommand& command : list.Commands) {
         switch (command.Kind) {
         case DrawKind::Viewport:
@@ -233,15 +245,13 @@ void Gl2Backend::Draw(const DrawList& list) {
             continue;
         case DrawKind::Triangles: {
             const Program& program = Use(command.AlphaAbove >= 0.0f ? Gl2Program::AlphaTested : Gl2Program::Textured);
-            if (program.AlphaAbove >= 0) gl_.Uniform1f(program.AlphaAbove, command.AlphaAbove);
-            gl_.UniformMatrix4fv(program.Transform, 1, GL_FALSE, (command.Projection * command.ModelView).M.data());
+            if (program.AlphaAbove >= 0) gl_.Uniform1f(program.AlphaAbove, std::round(command.AlphaAbove * 255.0f));
             BindTexture(0, command.Texture);
             break;
         }
         case DrawKind::CrossFade: {
             const Program& program = Use(Gl2Program::CrossFade);
             gl_.Uniform4f(program.ColourB, command.Colour.R, command.Colour.G, command.Colour.B, command.Colour.A);
-            gl_.UniformMatrix4fv(program.Transform, 1, GL_FALSE, (command.Projection * command.ModelView).M.data());
             BindTexture(1, command.TextureB);
             BindTexture(0, command.Texture);
             break;
@@ -250,6 +260,11 @@ void Gl2Backend::Draw(const DrawList& list) {
         ApplyState(command);
         gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.IndexCount), GL_UNSIGNED_SHORT,
                          reinterpret_cast<const void*>(static_cast<std::size_t>(command.FirstIndex) * sizeof(std::uint16_t)));
+    }
+    // Uploads between frames go to unit 0, as everyone else expects.
+    if (activeUnit_ != 0) {
+        gl_.ActiveTexture(GL_TEXTURE0);
+        activeUnit_ = 0;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "render/clip_vertices.h"
 #include "render/gl2_shaders.h"
 #include "render/gl_functions.h"
 #include "render/gl_textures.h"
@@ -35,7 +36,6 @@ private:
     // A linked program and its uniforms.
     struct Program {
         unsigned Name = 0;
-        int Transform = -1;
         int AlphaAbove = -1;
         int ColourB = -1;
     };
@@ -48,6 +48,8 @@ private:
     void ApplyState(const DrawCommand& command);
     // Binds a texture to a unit, skipping what is already bound.
     void BindTexture(int unit, TextureName texture);
+    // Forgets what the context was last set to, so the next draws set it again.
+    void ForgetState();
     // Lets the driver drop its compiler once every program is built.
     void ReleaseCompilerWhenDone();
 
@@ -55,6 +57,7 @@ private:
     GlContextVersion version_;
     GlTextures textures_;
     std::array<std::optional<Program>, 3> programs_;
+    std::vector<ClipVertex> clip_;  // the list's vertices as they go up, kept between frames
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
     // What the context has now, to skip calls that change nothing.

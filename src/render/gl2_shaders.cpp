@@ -24,19 +24,19 @@ std::string Prelude(bool es, bool fragment) {
     return prelude;
 }
 
-// Positions through one matrix (projection × model view); texture coordinates as the
-// projective four-vector fixed-function texturing interpolates, so both back ends sample alike.
+// Positions come in clip coordinates (the back end transformed them); texture coordinates go
+// on as the projective four-vector fixed-function texturing interpolates, so both back ends
+// sample alike.
 const char* const VertexBody = R"(
-VERTEX_IN vec3 position;
+VERTEX_IN vec4 position;
 VERTEX_IN vec2 texCoord;
 VERTEX_IN vec4 colour;
-uniform mat4 transform;
 VARYING_OUT vec4 fragmentTexCoord;
 VARYING_OUT vec4 fragmentColour;
 void main() {
     fragmentTexCoord = vec4(texCoord, 0.0, 1.0);
     fragmentColour = colour;
-    gl_Position = transform * vec4(position, 1.0);
+    gl_Position = position;
 }
 )";
 
@@ -49,6 +49,8 @@ void main() {
 }
 )";
 
+// The alpha test compares in the frame's 8 bits, as fixed function does: `alphaAbove` is the
+// reference in steps of 1/255.
 const char* const AlphaTestedBody = R"(
 uniform sampler2D picture;
 uniform float alphaAbove;
@@ -56,7 +58,7 @@ VARYING_IN vec4 fragmentTexCoord;
 VARYING_IN vec4 fragmentColour;
 void main() {
     vec4 c = TEXTURE_PROJ(picture, fragmentTexCoord) * fragmentColour;
-    if (c.a <= alphaAbove) discard;
+    if (floor(c.a * 255.0 + 0.5) <= alphaAbove) discard;
     FRAGMENT_OUT = c;
 }
 )";

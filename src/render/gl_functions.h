@@ -74,6 +74,7 @@
     X(void, Uniform4f, (GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w))                        \
     X(void, UniformMatrix4fv, (GLint location, GLsizei count, GLboolean transpose, const GLfloat* value))   \
     X(void, EnableVertexAttribArray, (GLuint index))                                                        \
+    X(void, DisableVertexAttribArray, (GLuint index))                                                       \
     X(void, VertexAttribPointer, (GLuint index, GLint size, GLenum type, GLboolean normalized,              \
                                   GLsizei stride, const void* pointer))                                     \
     X(void, TexStorage2D, (GLenum target, GLsizei levels, GLenum format, GLsizei width, GLsizei height))    \

@@ -73,7 +73,8 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
               [&](int fps) {
                   // What cross-fades need is made once the first frame is up, not before it: the
                   // first cross-fade is seconds away.
-                  if (!crossFadePrepared && loop.FramesDrawn() > 0) {
+                  // (FramesDrawn counts the frame about to be drawn.)
+                  if (!crossFadePrepared && loop.FramesDrawn() > 1) {
                       renderer.PrepareCrossFades();
                       crossFadePrepared = true;
                   }

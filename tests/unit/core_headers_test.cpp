@@ -1,6 +1,7 @@
 // Every outside library's headers stay with their owners: window-system headers (Xlib, GTK,
 // Win32, Wayland, EGL) in the shell of their platform, SDL, Vorbis and the tracker library in
-// music/, GL in gl/, libjpeg in the JPEG decoder. The rest of src/ is the portable core.
+// music/, GL in render/, libjpeg in the JPEG decoder. The rest of src/ is the portable core.
+// And only the back ends in render/ call GL.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +27,7 @@ const std::vector<HeaderOwner>& HeaderOwners() {
         {"Wayland, EGL and XKB", R"(wayland-.*\.h|.*-client-protocol\.h|EGL/.*|xkbcommon/.*)", {"platform/wayland/"}},
         {"SDL", R"(SDL2?/.*|SDL.*\.h)", {"music/"}},
         {"Vorbis and the tracker library", R"(vorbis/.*|ogg/.*|libopenmpt/.*)", {"music/"}},
-        {"OpenGL", R"(GL/(gl|glu|glext)\.h)", {"gl/gl_api.h"}},
+        {"OpenGL", R"(GL/(gl|glu|glext)\.h|GLES[23]/.*)", {"render/gl_api.h"}},
         {"libjpeg", R"(jpeglib\.h|turbojpeg\.h)", {"images/jpeg_decode.cpp"}},
     };
     return owners;
@@ -65,6 +66,44 @@ TEST(CoreHeaders, OutsideHeadersAreIncludedOnlyByTheirOwners) {
     EXPECT_GT(filesRead, 0) << "no sources found under " << src;
 }
 
+// A GL call: `gl` and a capital, then an opening parenthesis; GLX's own (glX…) are the X11
+// shell's window-system calls.
+const std::regex& GlCall() {
+    static const std::regex call(R"((^|[^A-Za-z0-9_.>:])gl([A-WYZ][A-Za-z0-9]*)\s*\()");
+    return call;
+}
+
+TEST(CoreHeaders, OnlyTheBackEndsCallGL) {
+    const std::filesystem::path src = DRELLION_SOURCE_DIR "/src";
+    int filesRead = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative = std::filesystem::relative(entry.path(), src).generic_string();
+        if (relative.rfind("render/", 0) == 0) continue;
+        std::ifstream file(entry.path());
+        ++filesRead;
+        int lineNumber = 0;
+        for (std::string line; std::getline(file, line);) {
+            ++lineNumber;
+            const std::string code = line.substr(0, line.find("//"));
+            std::smatch match;
+            EXPECT_FALSE(std::regex_search(code, match, GlCall()))
+                << relative << ":" << lineNumber << " calls gl" << match[2] << " outside render/";
+        }
+    }
+    EXPECT_GT(filesRead, 0) << "no sources found under " << src;
+}
+
+TEST(CoreHeaders, TheGlCallPatternKnowsACallFromItsLookAlikes) {
+    for (const char* call : {"glFinish();", "    glBindTexture(GL_TEXTURE_2D, 0);", "x = glGetString (GL_VERSION);"}) {
+        EXPECT_TRUE(std::regex_search(std::string(call), GlCall())) << call;
+    }
+    for (const char* other : {"glXSwapBuffers(display, window);", "gl_->Exists();", "gl_.Finish();",
+                              "wglGetProcAddress(name);", "eglMakeCurrent(d, s, s, c);", "GlTextures(gl);"}) {
+        EXPECT_FALSE(std::regex_search(std::string(other), GlCall())) << other;
+    }
+}
+
 TEST(CoreHeaders, TheOwnerTableCatchesWhatItIsFor) {
     // A check that matched nothing would pass on any code: each family must know its headers.
     const std::vector<std::pair<std::string, const char*>> samples = {
@@ -74,7 +113,7 @@ TEST(CoreHeaders, TheOwnerTableCatchesWhatItIsFor) {
         {"wayland-client.h", "Wayland, EGL and XKB"}, {"wayland-egl.h", "Wayland, EGL and XKB"},
         {"EGL/egl.h", "Wayland, EGL and XKB"}, {"xkbcommon/xkbcommon.h", "Wayland, EGL and XKB"},
         {"xdg-shell-client-protocol.h", "Wayland, EGL and XKB"},
-        {"GL/gl.h", "OpenGL"},          {"jpeglib.h", "libjpeg"},     {"vorbis/codec.h", "Vorbis and the tracker library"},
+        {"GL/gl.h", "OpenGL"},          {"GLES3/gl3.h", "OpenGL"},    {"jpeglib.h", "libjpeg"},     {"vorbis/codec.h", "Vorbis and the tracker library"},
     };
     for (const auto& [header, family] : samples) {
         int matched = 0;
