@@ -42,6 +42,15 @@ target_link_libraries(drellion_tests PRIVATE version)  # VerQueryValueW
 add_test(NAME drellion_tests COMMAND drellion_tests --gtest_brief=1)
 set_tests_properties(drellion_tests PROPERTIES FIXTURES_REQUIRED wine LABELS unit TIMEOUT 900)
 
+# The back ends drawn and read back on a WGL context (Wine's goes to the X server's GLX).
+add_executable(drellion_gl_tests gl/backend_comparison_test.cpp gl/gl_contexts_wgl.cpp)
+target_include_directories(drellion_gl_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}")
+target_link_libraries(drellion_gl_tests PRIVATE drellion_core drellion_resources GTest::gtest_main drellion_warnings
+                      opengl32 gdi32 user32)
+target_link_options(drellion_gl_tests PRIVATE -static)
+add_test(NAME gl_backends_wgl COMMAND drellion_gl_tests)
+set_tests_properties(gl_backends_wgl PROPERTIES FIXTURES_REQUIRED wine LABELS "e2e;wine" TIMEOUT 600)
+
 # The stand-in for the Screen Saver Settings preview monitor, beside drellion.scr.
 add_executable(preview_host win32/preview_host.cpp)
 target_link_options(preview_host PRIVATE -static)

@@ -1,7 +1,8 @@
 // The two back ends drawn and read back at 1280 × 1024: gl2 must give gl1's pixels within one
 // step per channel (outside a 17-pixel square at the vanishing point, where bands of one depth
-// meet) for every kind of frame the show draws, on a GLX window, on a desktop EGL context and
-// on an OpenGL ES 3.0 context; and each layer of a cross-fade lands with its share.
+// meet) for every kind of frame the show draws, on a GLX window, on a desktop EGL context, on
+// an OpenGL ES 3.0 context and on WGL (under Wine); and each layer of a cross-fade lands with
+// its share.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -279,6 +280,13 @@ void ExpectBackEndsAgree(ContextUnderTest& reference, ContextUnderTest& tested) 
     }
 }
 
+#if defined(_WIN32)
+TEST(WglBackEnds, Gl2DrawsWhatGl1Draws) {
+    ContextUnderTest wgl(OpenWglContext());
+    EXPECT_EQ(wgl.Gl2->Name(), "gl2");
+    ExpectBackEndsAgree(wgl, wgl);
+}
+#else
 // The show's window and context, made once for the suite.
 class GlxBackEnds : public ::testing::Test {
 protected:
@@ -385,6 +393,8 @@ TEST(EglBackEnds, Gl2OnOpenGLES3DrawsWhatGl1DrawsOnDesktopOpenGL) {
     ASSERT_EQ(es.Gl2->Name(), "gl2");
     ExpectBackEndsAgree(desktop, es);
 }
+
+#endif
 
 }  // namespace
 }  // namespace drellion::test
