@@ -105,13 +105,17 @@ class GammaTest(SaverTestCase):
         self.assertEqual(self.data_files(), ["Hollowvane-2007.set"])
 
     def test_overlapping_shows_end_with_the_ramps_from_before_the_first(self):
-        for first_ends_first in (True, False):
-            with self.subTest(first_ends_first=first_ends_first):
+        """In either end order, and whether B spells the display as A does or as "unix:N.0"."""
+        number = self.display.display[1:]
+        for first_ends_first, spelling in ((True, None), (False, None), (True, f"unix:{number}.0"),
+                                           (False, f"unix:{number}")):
+            with self.subTest(first_ends_first=first_ends_first, spelling=spelling):
                 a = self.start_show()
                 a_ramps = self.ramps()
                 # B, a locker's hack on the root window with a gamma of its own, starts while A
                 # runs: it finds A's ramps on the display.
-                b = self.start(self.display, "--root", "--gamma", "80")
+                b = self.start(self.display, "--root", "--gamma", "80",
+                               extra_env={"DISPLAY": spelling} if spelling else None)
                 try:
                     self.assertTrue(wait_for(lambda: self.ramps() not in (a_ramps, CALIBRATION), 30),
                                     "B applies its own gamma")

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/server_key.h"
 #include "music/create_music_player.h"
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gamma_watchdog.h"
@@ -69,7 +70,7 @@ std::string X11SaverPlatform::ReadUntilShowEnds() {
 
 bool X11SaverPlatform::ClaimDeskMusic() {
     const char* display = std::getenv("DISPLAY");
-    return LockForProcessLife(SharedRecordPath("music", display ? display : ""));
+    return LockForProcessLife(SharedRecordPath("music", XServerKey(display ? display : "", OwnHostName())));
 }
 
 std::int64_t X11SaverPlatform::ProcessId() { return getpid(); }
