@@ -176,7 +176,9 @@ class ShowTest(SaverTestCase):
         live = subprocess.Popen(["sleep", "60"])
         self.addCleanup(live.wait)
         self.addCleanup(live.kill)
-        for pid, name in ((gone.pid, "gone"), (live.pid, "live")):
+        # An id 2^32 above the live one's names no process: cut to 32 bits it would name the live one.
+        wide = live.pid + (1 << 32)
+        for pid, name in ((gone.pid, "gone"), (live.pid, "live"), (wide, "wide")):
             os.makedirs(self.run_dir(pid))
             for file in ("settings.txt", "text.txt", "track.mus"):
                 with open(os.path.join(self.run_dir(pid), file), "w") as out:
@@ -186,6 +188,7 @@ class ShowTest(SaverTestCase):
             self.assertTrue(wait_for(lambda: self.run_files(process.pid) == ["settings.txt", "text.txt", "track.mus"],
                                      20))
             self.assertIsNone(self.run_files(gone.pid), "the gone run's folder is removed")
+            self.assertIsNone(self.run_files(wide), "so is the one of an id no process can have")
             self.assertEqual(self.run_files(live.pid), ["settings.txt", "text.txt", "track.mus"])
             self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
             display.xdotool("key", "Escape")
@@ -266,11 +269,19 @@ class FailureTest(SaverTestCase):
         self.assertIn(os.path.join(blocker, "drellion"), result.stderr)
 
     def test_a_window_that_does_not_exist(self):
+        """Also an id beyond the protocol's 29 bits: the root's plus 2^32 must not reach the root."""
         with VirtualDisplay(640, 480) as display:
-            process = self.start(display, "--window-id", "0x7fffff0")
-            self.assertEqual(process.wait(timeout=30), 1)
-            self.assertIn("does not exist", process.stderr.read())
-            self.assertEqual(self.data_files(), [])
+            client = XClient(display)
+            root = client.xlib.XDefaultRootWindow(client.handle)
+            client.close()
+            for window in ("0x7fffff0", hex(root + (1 << 32))):
+                with self.subTest(window=window):
+                    process = self.start(display, "--window-id", window)
+                    self.assertEqual(process.wait(timeout=30), 1)
+                    lines = process.stderr.read().splitlines()
+                    self.assertEqual(len(lines), 1, lines)
+                    self.assertIn("does not exist", lines[0])
+                    self.assertEqual(self.data_files(), [])
 
     def test_password_mode_ends_at_once_and_keeps_the_text_files(self):
         with VirtualDisplay(640, 480) as display:
