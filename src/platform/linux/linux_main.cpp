@@ -46,7 +46,9 @@ int RunIdle(const std::string& minutes, drellion::LinuxShell shell) {
     }
     try {
         WaylandIdleWatch idle(*timeoutMs);
-        return RunIdleMode(idle, [&platform] { return StartSaver({"/s"}, platform); });
+        return RunIdleMode(
+            idle, [&platform] { return StartSaver({"/s"}, platform); },
+            [&platform](const std::string& failure) { platform.ReportError(failure); });
     } catch (const ShowStartError& error) {
         platform.ReportError(error.what());
         return 1;
