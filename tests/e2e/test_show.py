@@ -1,13 +1,15 @@
 """The full-screen show on a virtual display: loader, tunnel, overlays, exit rules, clean-up,
 the screen lockers' window modes and the failures that stop it."""
 import os
+import shutil
 import signal
 import stat
 import subprocess
+import tempfile
 import time
 import unittest
 
-from harness import (SaverTestCase, VirtualDisplay, XClient, moving_picture, picture_stats,
+from harness import (BINARY, SaverTestCase, VirtualDisplay, XClient, moving_picture, picture_stats,
                      wait_for)
 
 WIDTH, HEIGHT = 1280, 1024
@@ -28,6 +30,23 @@ def static_white(first, second, box):
     a, b = crop_rgb(first, box), crop_rgb(second, box)
     white = b"\xff\xff\xff"
     return sum(1 for i in range(0, min(len(a), len(b)), 3) if a[i:i + 3] == white and b[i:i + 3] == white)
+
+
+def bus_helpers(display):
+    """The ids of the session-bus processes (dbus-launch, dbus-daemon) started for X display
+    `display`."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                program = os.path.basename(cmdline.read().split(b"\0")[0])
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+        except OSError:
+            continue
+        if program in (b"dbus-launch", b"dbus-daemon") and f"DISPLAY={display}".encode() in variables:
+            found.append(int(pid))
+    return found
 
 
 CLOCK_BOX = (0.70, 0.95, 0.99, 0.99)  # bottom right
@@ -131,6 +150,24 @@ class ShowTest(SaverTestCase):
                 self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
                 process.send_signal(stop)
                 self.end_and_check(process)
+
+    @unittest.skipUnless(shutil.which("dbus-launch"), "needs dbus-launch, which autolaunches a session bus")
+    def test_a_show_without_a_session_bus_leaves_no_bus_running(self):
+        """No dbus-launch or dbus-daemon of the show's display outlives it."""
+        with VirtualDisplay(WIDTH, HEIGHT) as display:
+            runtime = tempfile.mkdtemp(prefix="drellion-runtime-")  # no bus in it
+            self.addCleanup(shutil.rmtree, runtime, True)
+            env = display.env({"XDG_CONFIG_HOME": self.home, "SDL_AUDIODRIVER": "dummy", "XDG_RUNTIME_DIR": runtime})
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            process = subprocess.Popen([BINARY, "/s"], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                       text=True)
+            self.addCleanup(self.stop, process)
+            self.addCleanup(lambda: [os.kill(pid, signal.SIGKILL) for pid in bus_helpers(display.display)])
+            self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
+            process.send_signal(signal.SIGTERM)
+            self.end_and_check(process)
+            time.sleep(1)
+            self.assertEqual(bus_helpers(display.display), [])
 
     def test_window_id_draws_into_the_given_window_and_follows_it(self):
         with VirtualDisplay(WIDTH, HEIGHT) as display:
