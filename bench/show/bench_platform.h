@@ -89,6 +89,7 @@ public:
     bool ClaimDeskMusic() override { return musicPlaying_ != nullptr; }
     std::int64_t ProcessId() override { return inner_.ProcessId(); }
     bool ProcessRunning(std::int64_t pid) override { return inner_.ProcessRunning(pid); }
+    std::string ProcessStamp(std::int64_t pid) override { return inner_.ProcessStamp(pid); }
 
 private:
     X11SaverPlatform inner_;

@@ -15,17 +15,17 @@ OutputRamps ShowRamps(const OutputRamps& current, double exponent) {
 }
 
 GammaGuard::GammaGuard(ShowPlatform& show, SaverPlatform& platform, const SaverSettings& settings)
-    : show_(show), platform_(platform), running_([&platform](std::int64_t pid) { return platform.ProcessRunning(pid); }) {
+    : show_(show), platform_(platform), running_(ShowProcessCheck(platform)), self_(OwnShowEntry(platform)) {
     if (!settings.GammaChanged) return;
     gamma_ = show_.Gamma();
     if (!gamma_) return;
     const OutputRamps current = gamma_->ReadRamps();
     if (current.empty()) return;
-    before_ = JoinDisplayShows(*gamma_, platform_.ProcessId(), current, running_);
+    before_ = JoinDisplayShows(*gamma_, self_, current, running_);
     joined_ = true;
     // The watchdog knows what to give back before anything is changed.
     watchdog_ = show_.StartGammaWatchdog();
-    if (watchdog_) watchdog_->Tell(WatchdogNote(platform_.ProcessId(), before_));
+    if (watchdog_) watchdog_->Tell(WatchdogNote(self_, before_));
     gamma_->WriteRamps(ShowRamps(current, settings.GammaExponent));
     show_.SetUrgentEnd([this] { Restore(); });
 }
@@ -38,7 +38,7 @@ GammaGuard::~GammaGuard() {
 void GammaGuard::Restore() {
     if (!joined_) return;
     joined_ = false;
-    const auto giveBack = LeaveDisplayShows(*gamma_, platform_.ProcessId(), before_, running_);
+    const auto giveBack = LeaveDisplayShows(*gamma_, self_, before_, running_);
     // When the ramps cannot be set (the display connection is gone) the watchdog is not told
     // the show is done: it sets them through its own connection.
     const bool done = !giveBack || gamma_->WriteRamps(*giveBack);

@@ -28,6 +28,7 @@ private:
     ShowPlatform& show_;
     SaverPlatform& platform_;
     ProcessCheck running_;  // whether another show's process still runs
+    ShowEntry self_;        // this show in the display's record
     DisplayGamma* gamma_ = nullptr;
     OutputRamps before_;
     std::unique_ptr<GammaWatchdog> watchdog_;

@@ -61,15 +61,88 @@ bool SameOutputs(const OutputRamps& a, const OutputRamps& b) {
 }
 
 // `record` without `show` and without the shows whose process is gone.
-void DropShow(SharedGammaRecord& record, std::int64_t show, const ProcessCheck& running) {
-    std::erase_if(record.LiveShows, [&](std::int64_t pid) { return pid == show || !running(pid); });
+void DropShow(SharedGammaRecord& record, const ShowEntry& show, const ProcessCheck& running) {
+    std::erase_if(record.LiveShows, [&](const ShowEntry& entry) { return entry == show || !running(entry); });
+}
+
+// A show line's entry; nothing when it does not name a show unmistakably.
+std::optional<ShowEntry> ParseShowLine(std::istringstream& words) {
+    std::string pid;
+    ShowEntry entry;
+    std::string extra;
+    if (!(words >> pid >> entry.Stamp) || (words >> extra)) return std::nullopt;
+    if (pid.empty() || pid.size() > 10 || pid.front() == '0' ||
+        !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    entry.Pid = std::stoll(pid);
+    if (!IsWellFormedShow(entry)) return std::nullopt;
+    return entry;
+}
+
+// A record's text read up to its first damage, and whether there was any.
+struct ParsedRecord {
+    SharedGammaRecord Record;
+    bool Damaged = false;
+};
+
+ParsedRecord ParseRecordText(std::string_view text) {
+    ParsedRecord parsed;
+    SharedGammaRecord& record = parsed.Record;
+    const std::vector<std::string_view> lines = Lines(text);
+    for (std::size_t i = 0; i < lines.size() && !parsed.Damaged; ++i) {
+        std::istringstream words{std::string(lines[i])};
+        std::string kind;
+        words >> kind;
+        if (kind == "show") {
+            // A leftover of another program, or one planted, names no show: it is left out.
+            if (const auto entry = ParseShowLine(words)) record.LiveShows.push_back(*entry);
+        } else if (kind == "output") {
+            std::string name;
+            std::size_t size = 0;
+            parsed.Damaged = !(words >> name >> size) || size == 0 || size > MaxRampEntries;
+            OutputRamp output{name, {}};
+            for (GammaChannel* channel : {&output.Ramps.Red, &output.Ramps.Green, &output.Ramps.Blue}) {
+                if (parsed.Damaged) break;
+                auto values = ++i < lines.size() ? ParseChannel(lines[i], size) : std::nullopt;
+                parsed.Damaged = !values;
+                if (values) *channel = std::move(*values);
+            }
+            if (!parsed.Damaged) record.Before.push_back(std::move(output));
+        } else if (!kind.empty() && kind != "done") {
+            parsed.Damaged = true;
+        }
+    }
+    return parsed;
 }
 
 }  // namespace
 
+bool IsWellFormedShow(const ShowEntry& entry) {
+    const auto stampLetter = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' || c == '.' ||
+               c == '_' || c == '-';
+    };
+    return entry.Pid > 0 && entry.Pid <= MaxProcessId && !entry.Stamp.empty() &&
+           entry.Stamp.size() <= MaxStampLength && std::all_of(entry.Stamp.begin(), entry.Stamp.end(), stampLetter);
+}
+
+ProcessCheck ShowProcessCheck(SaverPlatform& platform) {
+    return [&platform](const ShowEntry& entry) {
+        return IsWellFormedShow(entry) && platform.ProcessStamp(entry.Pid) == entry.Stamp;
+    };
+}
+
+ShowEntry OwnShowEntry(SaverPlatform& platform) {
+    const std::int64_t pid = platform.ProcessId();
+    return {pid, platform.ProcessStamp(pid)};
+}
+
 std::string FormatGammaRecord(const SharedGammaRecord& record) {
     std::string out;
-    for (const std::int64_t show : record.LiveShows) out += "show " + std::to_string(show) + "\n";
+    for (const ShowEntry& show : record.LiveShows) {
+        out += "show " + std::to_string(show.Pid) + " " + show.Stamp + "\n";
+    }
     for (const OutputRamp& output : record.Before) {
         out += "output " + output.Output + " " + std::to_string(output.Ramps.Red.size()) + "\n";
         AppendChannel(out, output.Ramps.Red);
@@ -80,37 +153,23 @@ std::string FormatGammaRecord(const SharedGammaRecord& record) {
 }
 
 SharedGammaRecord ParseGammaRecord(std::string_view text) {
-    SharedGammaRecord record;
-    const std::vector<std::string_view> lines = Lines(text);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::istringstream words{std::string(lines[i])};
-        std::string kind;
-        words >> kind;
-        if (kind == "show") {
-            std::int64_t pid = 0;
-            if (!(words >> pid) || pid <= 0) return {};
-            record.LiveShows.push_back(pid);
-        } else if (kind == "output") {
-            std::string name;
-            std::size_t size = 0;
-            if (!(words >> name >> size) || size == 0 || size > MaxRampEntries) return {};
-            OutputRamp output{name, {}};
-            GammaChannel* channels[] = {&output.Ramps.Red, &output.Ramps.Green, &output.Ramps.Blue};
-            for (GammaChannel* channel : channels) {
-                if (++i >= lines.size()) return {};
-                auto parsed = ParseChannel(lines[i], size);
-                if (!parsed) return {};
-                *channel = std::move(*parsed);
-            }
-            record.Before.push_back(std::move(output));
-        } else if (!kind.empty() && kind != "done") {
-            return {};
-        }
-    }
-    return record;
+    const ParsedRecord parsed = ParseRecordText(text);
+    return parsed.Damaged ? SharedGammaRecord{} : parsed.Record;
 }
 
-OutputRamps JoinDisplayShows(DisplayGamma& gamma, std::int64_t show, const OutputRamps& current,
+SharedGammaRecord ParseWatchdogNote(std::string_view text) {
+    // Only the show's own entry counts, and only as the note's first line.
+    std::istringstream first{std::string(text.substr(0, text.find('\n')))};
+    std::string kind;
+    first >> kind;
+    const auto show = kind == "show" ? ParseShowLine(first) : std::nullopt;
+    if (!show) return {};
+    SharedGammaRecord note = ParseRecordText(text).Record;
+    note.LiveShows = {*show};
+    return note;
+}
+
+OutputRamps JoinDisplayShows(DisplayGamma& gamma, const ShowEntry& show, const OutputRamps& current,
                              const ProcessCheck& running) {
     OutputRamps before = current;
     gamma.EditSharedRecord([&](const std::string& text) {
@@ -120,14 +179,14 @@ OutputRamps JoinDisplayShows(DisplayGamma& gamma, std::int64_t show, const Outpu
         // they name are still the display's.
         const bool keep = !record.Before.empty() && (!record.LiveShows.empty() || SameOutputs(record.Before, current));
         if (!keep) record.Before = current;
-        record.LiveShows.push_back(show);
+        if (IsWellFormedShow(show)) record.LiveShows.push_back(show);
         before = record.Before;
         return FormatGammaRecord(record);
     });
     return before;
 }
 
-std::optional<OutputRamps> LeaveDisplayShows(DisplayGamma& gamma, std::int64_t show, const OutputRamps& fallback,
+std::optional<OutputRamps> LeaveDisplayShows(DisplayGamma& gamma, const ShowEntry& show, const OutputRamps& fallback,
                                              const ProcessCheck& running) {
     std::optional<OutputRamps> giveBack = fallback;
     gamma.EditSharedRecord([&](const std::string& text) {
@@ -143,7 +202,7 @@ std::optional<OutputRamps> LeaveDisplayShows(DisplayGamma& gamma, std::int64_t s
     return giveBack;
 }
 
-std::string WatchdogNote(std::int64_t show, const OutputRamps& before) {
+std::string WatchdogNote(const ShowEntry& show, const OutputRamps& before) {
     return FormatGammaRecord({{show}, before});
 }
 

@@ -61,6 +61,10 @@ public:
     virtual bool EditSharedRecord(const std::function<std::string(const std::string&)>& edit) = 0;
 };
 
+// The most a watchdog reads from its show: the ramps of a few dozen outputs of 4096 entries.
+// Anything longer is a broken pipe.
+inline constexpr std::size_t MaxWatchdogNoteBytes = 4u << 20;
+
 // The show's end of the pipe to its gamma watchdog. Destroying it closes the pipe: after
 // `Tell("done\n")` the watchdog just ends, otherwise it gives the ramps back.
 class GammaWatchdog {
@@ -213,7 +217,8 @@ public:
     // null when the display cannot be reached.
     virtual std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) = 0;
     // Everything the show writes down the watchdog's pipe (standard input), once the show
-    // closed it or died.
+    // closed it or died; at most MaxWatchdogNoteBytes (the reading stops there, as if the pipe
+    // had broken).
     virtual std::string ReadUntilShowEnds() = 0;
     // Claims the desk's music for this process: true for the first show on the display (of
     // this user) to ask, until its process ends; every other show plays none.
@@ -221,8 +226,13 @@ public:
     // This process's id, as other runs of the saver see it.
     virtual std::int64_t ProcessId() = 0;
     // Whether the process with id `pid` still runs (a process that cannot be asked counts as
-    // running, so nothing of a live run is ever taken for a leftover).
+    // running, so nothing of a live run is ever taken for a leftover; an id wider than the
+    // system's never runs).
     virtual bool ProcessRunning(std::int64_t pid) = 0;
+    // What tells the live process `pid` of this user's from every other that had or will have
+    // that id: one word made of its start time and its program. Empty when no such process of
+    // this user's runs (gone, another user's, not to be asked, an id out of range).
+    virtual std::string ProcessStamp(std::int64_t pid) = 0;
 };
 
 }  // namespace drellion

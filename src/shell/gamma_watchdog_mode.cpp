@@ -15,11 +15,13 @@ int RunGammaWatchdog(const std::vector<std::string>& arguments, SaverPlatform& p
     const std::unique_ptr<DisplayGamma> gamma = platform.OpenDisplayGamma(arguments.size() > 1 ? arguments[1] : "");
     const std::string told = platform.ReadUntilShowEnds();
     if (told.ends_with(WatchdogDoneLine)) return 0;
-    const SharedGammaRecord note = ParseGammaRecord(told);
+    // A note cut short, or followed by more than a show ever says, still names the show and
+    // what it gave back before.
+    const SharedGammaRecord note = ParseWatchdogNote(told);
     if (note.LiveShows.empty() || note.Before.empty()) return 0;  // the show died before changing anything
     if (!gamma) return 1;
-    const auto giveBack = LeaveDisplayShows(
-        *gamma, note.LiveShows.front(), note.Before, [&](std::int64_t pid) { return platform.ProcessRunning(pid); });
+    // The show's own entry leaves the record with it; the ramps go back if it was the last.
+    const auto giveBack = LeaveDisplayShows(*gamma, note.LiveShows.front(), note.Before, ShowProcessCheck(platform));
     if (giveBack) gamma->WriteRamps(*giveBack);
     return 0;
 }

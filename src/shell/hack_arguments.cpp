@@ -9,8 +9,11 @@
 namespace drellion {
 namespace {
 
-// A window id in decimal or "0x" hex; nothing for other text.
-std::optional<std::uint64_t> ParseWindowId(std::string text) {
+// A window id in decimal or "0x" hex; nothing for other text. An id beyond the protocol's 29
+// bits names no window (Xlib would cut it to another's, 2^32 above the root to the root):
+// refused as a window that does not exist.
+std::optional<std::uint64_t> ParseWindowId(const std::string& given) {
+    std::string text = given;
     int base = 10;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
@@ -18,7 +21,11 @@ std::optional<std::uint64_t> ParseWindowId(std::string text) {
     }
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range || (error == std::errc() && value > MaxXWindowId)) {
+        throw HackArgumentError(MessageId::NoSuchWindow, {given});
+    }
+    if (error != std::errc()) return std::nullopt;
     return value;
 }
 

@@ -26,6 +26,9 @@ struct SettingsOverrides {
     std::optional<MonitorMode> Monitors;  // --monitors primary|all
 };
 
+// The largest X window id: the protocol's resource ids have 29 bits.
+inline constexpr std::uint64_t MaxXWindowId = 0x1fffffff;
+
 // Where a hack draws and what it overrides.
 struct HackArguments {
     std::uint64_t Window = 0;  // the window to draw into
@@ -41,7 +44,8 @@ public:
 
 // The hack arguments when the first argument is "-root"/"--root" (window from
 // `xscreensaverWindow`, hex or decimal, else the root window) or "-window-id"/"--window-id"
-// with an id (decimal or 0x hex); nothing for any other command line.
+// with an id (decimal or 0x hex); nothing for any other command line. An id wider than
+// MaxXWindowId throws HackArgumentError as a window that does not exist.
 std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& arguments,
                                                 const char* xscreensaverWindow);
 

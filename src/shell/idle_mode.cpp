@@ -20,7 +20,8 @@ std::optional<std::uint32_t> ParseIdleMinutes(std::string_view text) {
     return static_cast<std::uint32_t>(ms);
 }
 
-int RunIdleMode(IdleSource& idle, const std::function<int()>& runShow) {
+int RunIdleMode(IdleSource& idle, const std::function<int()>& runShow,
+                const std::function<void(const std::string&)>& report) {
     while (idle.WaitForIdle()) {
         const int code = runShow();
         if (code != 0) return code;
@@ -28,7 +29,10 @@ int RunIdleMode(IdleSource& idle, const std::function<int()>& runShow) {
         // waits for it, so that it never starts again on the same idle period.
         if (!idle.WaitForActivity()) break;
     }
-    return 0;
+    const std::string failure = idle.Failure();
+    if (failure.empty()) return 0;
+    report(failure);
+    return 1;
 }
 
 }  // namespace drellion

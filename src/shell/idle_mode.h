@@ -21,6 +21,9 @@ public:
     virtual bool WaitForIdle() = 0;
     // Waits until the user is active again; false when the mode has to end.
     virtual bool WaitForActivity() = 0;
+    // After a wait returned false: why the mode cannot go on, as one line (the compositor or
+    // X server went away), or empty for a stop that ends it cleanly.
+    virtual std::string Failure() const = 0;
 };
 
 // The longest idle time the mode takes: a day.
@@ -34,7 +37,9 @@ bool IsIdleLaunch(const std::vector<std::string>& arguments);
 std::optional<std::uint32_t> ParseIdleMinutes(std::string_view text);
 
 // Runs a show (`runShow` returns its exit code) each time the user has been idle, until the
-// source says to end (exit code 0) or a show fails (its exit code).
-int RunIdleMode(IdleSource& idle, const std::function<int()>& runShow);
+// source says to end (exit code 0; 1 after `report` got its failure, so that a supervisor
+// starts the mode again) or a show fails (its exit code).
+int RunIdleMode(IdleSource& idle, const std::function<int()>& runShow,
+                const std::function<void(const std::string&)>& report);
 
 }  // namespace drellion

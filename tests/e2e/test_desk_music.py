@@ -1,5 +1,5 @@
 """One music per desk: two shows on one display (a locker's hack per monitor) play the track
-once, through SDL's disk driver, one output file each."""
+once, through SDL's disk driver, one output file each, whichever way each spells the display."""
 import os
 import signal
 import time
@@ -17,24 +17,26 @@ def loud_bytes(path):
 
 class DeskMusicTest(SaverTestCase):
     def test_two_hacks_on_one_display_play_one_music(self):
-        with VirtualDisplay(1280, 1024) as display:
-            client = XClient(display)
-            windows = [client.make_window(640, 1024, 0, 0), client.make_window(640, 1024, 640, 0)]
-            outputs = [os.path.join(self.home, f"audio-{i}.raw") for i in range(2)]
-            shows = [self.start(display, "--window-id", str(window),
-                                extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": output})
-                     for window, output in zip(windows, outputs)]
-            # Both have been playing (or not) for a while once the outputs have grown.
-            self.assertTrue(wait_for(lambda: all(os.path.exists(o) and os.path.getsize(o) > 2_000_000
-                                                 for o in outputs), 60, step=0.5))
-            time.sleep(2)
-            for show in shows:
-                show.send_signal(signal.SIGTERM)
-                self.assertEqual(show.wait(timeout=10), 0)
-            client.close()
-            loud = [loud_bytes(output) > 100_000 for output in outputs]
-            self.assertEqual(sorted(loud), [False, True], "exactly one show plays the track")
-
+        """However the second spells the display: the same name, or another for one server."""
+        for second in (None, "unix:{}.0"):
+            with self.subTest(second=second), VirtualDisplay(1280, 1024) as display:
+                spellings = [display.display, second.format(display.display[1:]) if second else display.display]
+                client = XClient(display)
+                windows = [client.make_window(640, 1024, 0, 0), client.make_window(640, 1024, 640, 0)]
+                outputs = [os.path.join(self.home, f"audio-{i}-{bool(second)}.raw") for i in range(2)]
+                shows = [self.start(display, "--window-id", str(window),
+                                    extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": output, "DISPLAY": name})
+                         for window, output, name in zip(windows, outputs, spellings)]
+                # Both have been playing (or not) for a while once the outputs have grown.
+                self.assertTrue(wait_for(lambda: all(os.path.exists(o) and os.path.getsize(o) > 2_000_000
+                                                     for o in outputs), 60, step=0.5))
+                time.sleep(2)
+                for show in shows:
+                    show.send_signal(signal.SIGTERM)
+                    self.assertEqual(show.wait(timeout=10), 0)
+                client.close()
+                loud = [loud_bytes(output) > 100_000 for output in outputs]
+                self.assertEqual(sorted(loud), [False, True], f"exactly one show plays the track: {spellings}")
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,13 +1,17 @@
 """The display's ramps come back, each CRTC its own, however the show ends: a key, SIGKILL,
-the connection killed from outside (xkill), and shows that overlap in either end order.
-Runs on Xorg's dummy driver, whose two CRTCs keep exact ramps."""
+the connection killed from outside (xkill), shows that overlap in either end order, and
+whatever else the shared record holds. Runs on Xorg's dummy driver, whose two CRTCs keep
+exact ramps."""
+import glob
 import os
 import signal
 import subprocess
+import tempfile
+import threading
 import unittest
 
 import dummy_xorg
-from harness import SaverTestCase, find_window, moving_picture, wait_for
+from harness import BINARY, SaverTestCase, find_window, moving_picture, wait_for
 
 # Two known calibrations, different from each other and from the straight ramp.
 CALIBRATION = [
@@ -25,10 +29,29 @@ class GammaTest(SaverTestCase):
         self.outputs = self.display.crtcs()[:2]
         for crtc, ramp in zip(self.outputs, CALIBRATION):
             self.display.set_ramp(crtc, ramp)
+        # The shared records live in a runtime folder of the test's own.
+        self.runtime = tempfile.mkdtemp(prefix="drellion-runtime-")
+        self.addCleanup(subprocess.run, ["rm", "-rf", self.runtime])
         os.makedirs(self.data_dir, exist_ok=True)
         with open(os.path.join(self.data_dir, "Hollowvane-2007.set"), "w", newline="") as out:
             out.write("[Adjustment_Form_Section]\r\nTrackBar_Gamma    .Position=50\r\n"
                       "CheckBox_Music    .Checked=0\r\n")
+
+    def start(self, display, *args, extra_env=None):
+        return super().start(display, *args, extra_env={"XDG_RUNTIME_DIR": self.runtime, **(extra_env or {})})
+
+    def gamma_records(self):
+        """The paths of the shared gamma records in the runtime folder."""
+        return sorted(glob.glob(os.path.join(self.runtime, "drellion-gamma-*")))
+
+    def record_text(self):
+        """The text of the one gamma record ("" when it is empty or gone)."""
+        records = self.gamma_records()
+        self.assertLessEqual(len(records), 1, records)
+        if not records:
+            return ""
+        with open(records[0]) as record:
+            return record.read()
 
     def ramps(self):
         return [self.display.ramp(crtc) for crtc in self.outputs]
@@ -82,13 +105,17 @@ class GammaTest(SaverTestCase):
         self.assertEqual(self.data_files(), ["Hollowvane-2007.set"])
 
     def test_overlapping_shows_end_with_the_ramps_from_before_the_first(self):
-        for first_ends_first in (True, False):
-            with self.subTest(first_ends_first=first_ends_first):
+        """In either end order, and whether B spells the display as A does or as "unix:N.0"."""
+        number = self.display.display[1:]
+        for first_ends_first, spelling in ((True, None), (False, None), (True, f"unix:{number}.0"),
+                                           (False, f"unix:{number}")):
+            with self.subTest(first_ends_first=first_ends_first, spelling=spelling):
                 a = self.start_show()
                 a_ramps = self.ramps()
                 # B, a locker's hack on the root window with a gamma of its own, starts while A
                 # runs: it finds A's ramps on the display.
-                b = self.start(self.display, "--root", "--gamma", "80")
+                b = self.start(self.display, "--root", "--gamma", "80",
+                               extra_env={"DISPLAY": spelling} if spelling else None)
                 try:
                     self.assertTrue(wait_for(lambda: self.ramps() not in (a_ramps, CALIBRATION), 30),
                                     "B applies its own gamma")
@@ -104,6 +131,80 @@ class GammaTest(SaverTestCase):
                         if process.poll() is None:
                             process.kill()
                             process.wait(timeout=10)
+
+    def test_entries_that_name_no_live_show_do_not_keep_the_ramps_changed(self):
+        """Lines planted in the record while a show runs: init's id, an id 2^32 wider than init's,
+        a process of another user's with its true stamp, and a live process of ours whose id a
+        show once had (its stamp says another start time)."""
+        nobody = subprocess.Popen(["sleep", "600"], preexec_fn=lambda: (os.setgid(65534), os.setuid(65534)))
+        ours = subprocess.Popen(["sleep", "600"])
+        for process in (nobody, ours):
+            self.addCleanup(process.wait, 10)
+            self.addCleanup(process.kill)
+        wait_for(lambda: process_stamp(nobody.pid).endswith(str(os.stat("/bin/sleep").st_ino)), 5)
+        start, device, inode = process_stamp(ours.pid).split("-")
+        planted = {
+            "init": "show 1",
+            "an id 2^32 wider than init's": "show 4294967297",
+            "another user's process": f"show {nobody.pid} {process_stamp(nobody.pid)}",
+            "a live id a show once had": f"show {ours.pid} {int(start) - 1}-{device}-{inode}",
+        }
+        for name, line in planted.items():
+            with self.subTest(planted=name):
+                # Each case from the calibration and no record, whatever the one before left.
+                for crtc, ramp in zip(self.outputs, CALIBRATION):
+                    self.display.set_ramp(crtc, ramp)
+                for record in self.gamma_records():
+                    os.remove(record)
+                show = self.start_show()
+                [record] = self.gamma_records()
+                with open(record, "a") as out:
+                    out.write(line + "\n")
+                show.send_signal(signal.SIGTERM)
+                self.assertEqual(show.wait(timeout=10), 0)
+                self.assert_calibration_back("the show, with that line in the record")
+                self.assertEqual(self.record_text(), "", "the record goes with the last live show")
+
+    def test_the_watchdog_reads_a_bounded_note_and_still_gives_the_ramps_back(self):
+        """A watchdog whose show wrote its note and then 128 MB more: it stops reading at its
+        bound, as if the pipe had broken, gives the note's ramps back and stays small."""
+        note = "show 4000000 1-2-3\n"  # no process has that id: the show is gone
+        for crtc, ramp in zip(self.outputs, CALIBRATION):
+            note += f"output crtc-{crtc} {len(ramp[0])}\n"
+            note += "".join(" ".join(f"{value:04x}" for value in channel) + "\n" for channel in ramp)
+        for crtc in self.outputs:
+            self.display.set_ramp(crtc, tuple(tuple(i * 128 for i in range(256)) for _ in range(3)))
+        watchdog = subprocess.Popen([BINARY, "--gamma-watchdog", self.display.display], stdin=subprocess.PIPE,
+                                    env=self.display.env({"XDG_RUNTIME_DIR": self.runtime}))
+
+        def write():
+            try:
+                watchdog.stdin.write(note.encode())
+                block = b"x" * (1 << 20)
+                for _ in range(128):
+                    watchdog.stdin.write(block)
+                watchdog.stdin.close()
+            except BrokenPipeError:
+                pass  # what a bounded reader does to its writer
+
+        writer = threading.Thread(target=write)
+        writer.start()
+        _, status, usage = os.wait4(watchdog.pid, 0)
+        watchdog.returncode = os.waitstatus_to_exitcode(status)
+        writer.join(30)
+        self.assertEqual(watchdog.returncode, 0)
+        self.assertLess(usage.ru_maxrss, 64 * 1024, "its peak resident memory in KiB")
+        self.assert_calibration_back("the watchdog's note")
+
+
+def process_stamp(pid):
+    """What a show's record entry says of process `pid`: its start time in clock ticks after
+    boot, and its program's device and inode."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read()
+    start = fields[fields.rindex(")") + 2:].split()[19]
+    program = os.stat(f"/proc/{pid}/exe")
+    return f"{start}-{program.st_dev}-{program.st_ino}"
 
 
 if __name__ == "__main__":

@@ -1,13 +1,15 @@
 """The full-screen show on a virtual display: loader, tunnel, overlays, exit rules, clean-up,
 the screen lockers' window modes and the failures that stop it."""
 import os
+import shutil
 import signal
 import stat
 import subprocess
+import tempfile
 import time
 import unittest
 
-from harness import (SaverTestCase, VirtualDisplay, XClient, moving_picture, picture_stats,
+from harness import (BINARY, SaverTestCase, VirtualDisplay, XClient, moving_picture, picture_stats,
                      wait_for)
 
 WIDTH, HEIGHT = 1280, 1024
@@ -28,6 +30,23 @@ def static_white(first, second, box):
     a, b = crop_rgb(first, box), crop_rgb(second, box)
     white = b"\xff\xff\xff"
     return sum(1 for i in range(0, min(len(a), len(b)), 3) if a[i:i + 3] == white and b[i:i + 3] == white)
+
+
+def bus_helpers(display):
+    """The ids of the session-bus processes (dbus-launch, dbus-daemon) started for X display
+    `display`."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                program = os.path.basename(cmdline.read().split(b"\0")[0])
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+        except OSError:
+            continue
+        if program in (b"dbus-launch", b"dbus-daemon") and f"DISPLAY={display}".encode() in variables:
+            found.append(int(pid))
+    return found
 
 
 CLOCK_BOX = (0.70, 0.95, 0.99, 0.99)  # bottom right
@@ -132,6 +151,24 @@ class ShowTest(SaverTestCase):
                 process.send_signal(stop)
                 self.end_and_check(process)
 
+    @unittest.skipUnless(shutil.which("dbus-launch"), "needs dbus-launch, which autolaunches a session bus")
+    def test_a_show_without_a_session_bus_leaves_no_bus_running(self):
+        """No dbus-launch or dbus-daemon of the show's display outlives it."""
+        with VirtualDisplay(WIDTH, HEIGHT) as display:
+            runtime = tempfile.mkdtemp(prefix="drellion-runtime-")  # no bus in it
+            self.addCleanup(shutil.rmtree, runtime, True)
+            env = display.env({"XDG_CONFIG_HOME": self.home, "SDL_AUDIODRIVER": "dummy", "XDG_RUNTIME_DIR": runtime})
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            process = subprocess.Popen([BINARY, "/s"], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                       text=True)
+            self.addCleanup(self.stop, process)
+            self.addCleanup(lambda: [os.kill(pid, signal.SIGKILL) for pid in bus_helpers(display.display)])
+            self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
+            process.send_signal(signal.SIGTERM)
+            self.end_and_check(process)
+            time.sleep(1)
+            self.assertEqual(bus_helpers(display.display), [])
+
     def test_window_id_draws_into_the_given_window_and_follows_it(self):
         with VirtualDisplay(WIDTH, HEIGHT) as display:
             client = XClient(display)
@@ -176,7 +213,9 @@ class ShowTest(SaverTestCase):
         live = subprocess.Popen(["sleep", "60"])
         self.addCleanup(live.wait)
         self.addCleanup(live.kill)
-        for pid, name in ((gone.pid, "gone"), (live.pid, "live")):
+        # An id 2^32 above the live one's names no process: cut to 32 bits it would name the live one.
+        wide = live.pid + (1 << 32)
+        for pid, name in ((gone.pid, "gone"), (live.pid, "live"), (wide, "wide")):
             os.makedirs(self.run_dir(pid))
             for file in ("settings.txt", "text.txt", "track.mus"):
                 with open(os.path.join(self.run_dir(pid), file), "w") as out:
@@ -186,6 +225,7 @@ class ShowTest(SaverTestCase):
             self.assertTrue(wait_for(lambda: self.run_files(process.pid) == ["settings.txt", "text.txt", "track.mus"],
                                      20))
             self.assertIsNone(self.run_files(gone.pid), "the gone run's folder is removed")
+            self.assertIsNone(self.run_files(wide), "so is the one of an id no process can have")
             self.assertEqual(self.run_files(live.pid), ["settings.txt", "text.txt", "track.mus"])
             self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
             display.xdotool("key", "Escape")
@@ -266,11 +306,19 @@ class FailureTest(SaverTestCase):
         self.assertIn(os.path.join(blocker, "drellion"), result.stderr)
 
     def test_a_window_that_does_not_exist(self):
+        """Also an id beyond the protocol's 29 bits: the root's plus 2^32 must not reach the root."""
         with VirtualDisplay(640, 480) as display:
-            process = self.start(display, "--window-id", "0x7fffff0")
-            self.assertEqual(process.wait(timeout=30), 1)
-            self.assertIn("does not exist", process.stderr.read())
-            self.assertEqual(self.data_files(), [])
+            client = XClient(display)
+            root = client.xlib.XDefaultRootWindow(client.handle)
+            client.close()
+            for window in ("0x7fffff0", hex(root + (1 << 32))):
+                with self.subTest(window=window):
+                    process = self.start(display, "--window-id", window)
+                    self.assertEqual(process.wait(timeout=30), 1)
+                    lines = process.stderr.read().splitlines()
+                    self.assertEqual(len(lines), 1, lines)
+                    self.assertIn("does not exist", lines[0])
+                    self.assertEqual(self.data_files(), [])
 
     def test_password_mode_ends_at_once_and_keeps_the_text_files(self):
         with VirtualDisplay(640, 480) as display:

@@ -177,3 +177,16 @@ class SwayShowTest(WaylandShowTestCase):
                 self.assertIsNone(process.poll(), "the idle mode goes on")
             process.send_signal(signal.SIGTERM)
             self.end_and_check(process, timeout=10)
+
+    def test_idle_mode_ends_with_exit_code_one_and_a_line_when_the_compositor_goes_away(self):
+        """So that a supervisor which restarts a failed service starts it again."""
+        with Sway(WIDTH // 2, HEIGHT // 2) as sway:
+            process = self.start(sway, "--idle", "5")
+            time.sleep(2)  # waiting for the idle time
+            self.assertIsNone(process.poll())
+            sway.process.kill()
+            sway.process.wait(timeout=10)
+            self.assertEqual(process.wait(timeout=10), 1)
+            lines = process.stderr.read().splitlines()
+            self.assertEqual(len(lines), 1, lines)
+            self.assertIn("was lost", lines[0])

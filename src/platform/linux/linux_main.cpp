@@ -1,10 +1,13 @@
 // Entry point of the Linux saver: the hack contract of screen lockers first, then the
 // screen-saver command line on the Wayland shell (on a Wayland desktop) or the X11 one.
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -46,16 +49,46 @@ int RunIdle(const std::string& minutes, drellion::LinuxShell shell) {
     }
     try {
         WaylandIdleWatch idle(*timeoutMs);
-        return RunIdleMode(idle, [&platform] { return StartSaver({"/s"}, platform); });
+        return RunIdleMode(
+            idle, [&platform] { return StartSaver({"/s"}, platform); },
+            [&platform](const std::string& failure) { platform.ReportError(failure); });
     } catch (const ShowStartError& error) {
         platform.ReportError(error.what());
         return 1;
     }
 }
 
+// Keeps the libraries (SDL's request for a realtime audio thread, GTK's accessibility bridge)
+// from autolaunching a session bus, whose dbus-launch and dbus-daemon would outlive the run:
+// without a bus address they use the user's bus in the runtime folder, or none at all.
+void UseNoAutolaunchedSessionBus() {
+    const char* given = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (given && *given) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (runtime && runtime[0] == '/' && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 &&
+        S_ISSOCK(bus.st_mode) && bus.st_uid == geteuid()) {
+        std::string address = "unix:path=";
+        for (const char c : std::string(runtime) + "/bus") {
+            // D-Bus addresses escape every byte but letters, digits and "-_/.\\*" as %XX.
+            if (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-_/.\\*", c)) {
+                address += c;
+            } else {
+                char escaped[4];
+                std::snprintf(escaped, sizeof escaped, "%%%02x", static_cast<unsigned char>(c));
+                address += escaped;
+            }
+        }
+        setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    } else {
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+}
+
 // Runs the mode the arguments ask for.
 int Run(const std::vector<std::string>& arguments) {
     using namespace drellion;
+    UseNoAutolaunchedSessionBus();
     if (arguments.size() == 1 && arguments[0] == "--list-resources") return ListResources();
     if (IsGammaWatchdogLaunch(arguments)) {
         // The watchdog keeps the default signal actions (a stop request is not its show's

@@ -133,4 +133,9 @@ std::unique_ptr<MusicPlayer> NullSaverPlatform::OpenMusic() {
     return music;
 }
 
+std::string NullSaverPlatform::ProcessStamp(std::int64_t pid) {
+    if (const auto stamp = Stamps.find(pid); stamp != Stamps.end()) return stamp->second;
+    return ProcessRunning(pid) ? "t" + std::to_string(pid) : std::string();
+}
+
 }  // namespace drellion::test

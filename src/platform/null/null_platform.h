@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -158,10 +159,12 @@ public:
     void ReportError(const std::string& message) override { Log.push_back("Error " + message); }
     void ReportQuietly(const std::string& message) override { Log.push_back("Quietly " + message); }
     std::unique_ptr<DisplayGamma> OpenDisplayGamma(const std::string& display) override;
-    std::string ReadUntilShowEnds() override { return Display.WatchdogNotes; }
+    std::string ReadUntilShowEnds() override { return Display.WatchdogNotes.substr(0, MaxWatchdogNoteBytes); }
     bool ClaimDeskMusic() override { return !DeskMusicTaken; }
     std::int64_t ProcessId() override { return OwnPid; }
     bool ProcessRunning(std::int64_t pid) override { return pid == OwnPid || RunningPids.count(pid) > 0; }
+    // "t" and the id for this run and the running ones, unless `Stamps` says otherwise.
+    std::string ProcessStamp(std::int64_t pid) override;
 
     CallLog Log;
     std::filesystem::path LegacyFolder;  // where an older install kept its settings
@@ -181,6 +184,8 @@ public:
     std::vector<PlayedTrack> PlayedTracks;  // what the music was given to play
     std::int64_t OwnPid = 1000;         // this run's process id
     std::set<std::int64_t> RunningPids;  // other runs that still run
+    std::map<std::int64_t, std::string> Stamps;  // processes whose stamp is not the usual one
+                                                 // (empty: another user's, or not to be asked)
 
 private:
     std::filesystem::path dataDir_;

@@ -5,6 +5,9 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <cstdlib>
+
+#include "display/server_key.h"
 #include "platform/x11/x11_shared_record.h"
 #include "wlr-gamma-control-unstable-v1-client-protocol.h"
 
@@ -114,7 +117,9 @@ bool WaylandDisplayGamma::WriteRamps(const OutputRamps& ramps) {
 }
 
 bool WaylandDisplayGamma::EditSharedRecord(const std::function<std::string(const std::string&)>& edit) {
-    const std::filesystem::path path = SharedRecordPath("gamma", "wayland-" + connection_.Name());
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::filesystem::path path =
+        SharedRecordPath("gamma", WaylandServerKey(connection_.Name(), runtime ? runtime : ""));
     return !path.empty() && EditLockedFile(path, edit);
 }
 

@@ -88,4 +88,9 @@ bool WaylandIdleWatch::WaitForActivity() {
     return WaitUntil(false);
 }
 
+std::string WaylandIdleWatch::Failure() const {
+    if (StopSignalled() || !connection_->Lost()) return {};
+    return MessageText(MessageId::WaylandLost, {connection_->Name()});
+}
+
 }  // namespace drellion

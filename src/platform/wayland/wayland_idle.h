@@ -27,6 +27,8 @@ public:
     // Waits until the user is active again after an idle period (at once when the input that
     // ended a show already counted); false on a stop signal or a broken connection.
     bool WaitForActivity() override;
+    // The lost connection's message once the compositor went away; empty after a stop signal.
+    std::string Failure() const override;
 
 private:
     // Dispatches until `idle_` is `wanted`; false on a stop signal or a broken connection.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/wayland/wayland_show.h"
+#include "display/server_key.h"
 #include "platform/x11/x11_shared_record.h"
 
 namespace drellion {
@@ -17,8 +18,9 @@ bool WaylandSaverPlatform::ClaimDeskMusic() {
     // be refused by its own lock.
     if (musicClaimed_) return true;
     const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     musicClaimed_ =
-        LockForProcessLife(SharedRecordPath("music", std::string("wayland-") + (display ? display : "wayland-0")));
+        LockForProcessLife(SharedRecordPath("music", WaylandServerKey(display ? display : "", runtime ? runtime : "")));
     return musicClaimed_;
 }
 

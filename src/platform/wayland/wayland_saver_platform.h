@@ -34,6 +34,7 @@ public:
     bool ClaimDeskMusic() override;
     std::int64_t ProcessId() override { return x11_.ProcessId(); }
     bool ProcessRunning(std::int64_t pid) override { return x11_.ProcessRunning(pid); }
+    std::string ProcessStamp(std::int64_t pid) override { return x11_.ProcessStamp(pid); }
 
 private:
     X11SaverPlatform x11_;

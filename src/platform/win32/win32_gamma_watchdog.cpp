@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/win32_text.h"
@@ -67,13 +68,15 @@ std::unique_ptr<GammaWatchdog> StartWin32GammaWatchdog() {
     return std::make_unique<Win32GammaWatchdog>(writeEnd);
 }
 
-std::string ReadStandardInputToEnd() {
+std::string ReadStandardInput(std::size_t limit) {
     std::string text;
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (!input || input == INVALID_HANDLE_VALUE) return text;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(input, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    while (text.size() < limit && ReadFile(input, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        text.append(buffer, std::min<std::size_t>(got, limit - text.size()));
+    }
     return text;
 }
 

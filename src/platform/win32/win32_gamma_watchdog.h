@@ -12,7 +12,8 @@ namespace drellion {
 // Starts the watchdog; null when it cannot be started.
 std::unique_ptr<GammaWatchdog> StartWin32GammaWatchdog();
 
-// Everything on standard input until the pipe breaks or ends.
-std::string ReadStandardInputToEnd();
+// Everything on standard input until the pipe breaks or ends, or its first `limit` bytes (the
+// rest is left unread).
+std::string ReadStandardInput(std::size_t limit);
 
 }  // namespace drellion

@@ -4,7 +4,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdio>
+#include <cwctype>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "music/create_music_player.h"
 #include "platform/win32/win32_gamma.h"
@@ -16,6 +20,35 @@
 
 namespace drellion {
 namespace {
+
+// The user a process runs as; empty when it may not be asked.
+std::vector<unsigned char> ProcessUser(HANDLE process) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return {};
+    std::vector<unsigned char> user(256);
+    DWORD size = 0;
+    const bool known = GetTokenInformation(token, TokenUser, user.data(), static_cast<DWORD>(user.size()), &size);
+    CloseHandle(token);
+    if (!known) return {};
+    const PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+    const auto* bytes = static_cast<const unsigned char*>(sid);
+    return std::vector<unsigned char>(bytes, bytes + GetLengthSid(sid));
+}
+
+// Whether `process` runs as the user this process runs as.
+bool OwnedByThisUser(HANDLE process) {
+    const std::vector<unsigned char> theirs = ProcessUser(process);
+    return !theirs.empty() && theirs == ProcessUser(GetCurrentProcess());
+}
+
+// A 64-bit FNV-1a hash of a program's path, letters folded to lower case.
+std::uint64_t ProgramHash(std::wstring_view path) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (wchar_t letter : path) {
+        hash = (hash ^ static_cast<std::uint64_t>(towlower(letter))) * 1099511628211ull;
+    }
+    return hash;
+}
 
 // The user's roaming application-data folder.
 std::filesystem::path RoamingAppData() {
@@ -88,7 +121,7 @@ std::unique_ptr<DisplayGamma> Win32SaverPlatform::OpenDisplayGamma(const std::st
 }
 
 std::string Win32SaverPlatform::ReadUntilShowEnds() {
-    return ReadStandardInputToEnd();
+    return ReadStandardInput(MaxWatchdogNoteBytes);
 }
 
 bool Win32SaverPlatform::ClaimDeskMusic() {
@@ -106,12 +139,32 @@ bool Win32SaverPlatform::ClaimDeskMusic() {
 std::int64_t Win32SaverPlatform::ProcessId() { return GetCurrentProcessId(); }
 
 bool Win32SaverPlatform::ProcessRunning(std::int64_t pid) {
-    if (pid <= 0) return false;
+    if (pid <= 0 || pid > 0xffffffffLL) return false;  // a wider id would be cut to another's
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
     if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // gone, unless it is not ours to open
     const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
     CloseHandle(process);
     return running;
+}
+
+std::string Win32SaverPlatform::ProcessStamp(std::int64_t pid) {
+    if (pid <= 0 || pid > 0xffffffffLL) return {};
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!process) return {};
+    std::string stamp;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    wchar_t image[1024] = {};
+    DWORD imageLength = 1024;
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT && OwnedByThisUser(process) &&
+        GetProcessTimes(process, &created, &exited, &kernel, &user) &&
+        QueryFullProcessImageNameW(process, 0, image, &imageLength)) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%08lx%08lx-%016llx", created.dwHighDateTime, created.dwLowDateTime,
+                      static_cast<unsigned long long>(ProgramHash(std::wstring_view(image, imageLength))));
+        stamp = text;
+    }
+    CloseHandle(process);
+    return stamp;
 }
 
 }  // namespace drellion

@@ -26,6 +26,7 @@ public:
     bool ClaimDeskMusic() override;
     std::int64_t ProcessId() override;
     bool ProcessRunning(std::int64_t pid) override;
+    std::string ProcessStamp(std::int64_t pid) override;
 
 private:
     SystemClock clock_;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "display/server_key.h"
 #include "platform/x11/x11_shared_record.h"
 
 namespace drellion {
@@ -89,7 +90,7 @@ bool X11DisplayGamma::WriteRamps(const OutputRamps& ramps) {
 
 bool X11DisplayGamma::EditSharedRecord(const std::function<std::string(const std::string&)>& edit) {
     // Found only when a show changes gamma: a show that leaves it alone makes no runtime folder.
-    return EditLockedFile(SharedRecordPath("gamma", displayName_), edit);
+    return EditLockedFile(SharedRecordPath("gamma", XServerKey(displayName_, OwnHostName())), edit);
 }
 
 }  // namespace drellion

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "shell/gamma_watchdog_mode.h"
@@ -72,15 +73,16 @@ std::unique_ptr<GammaWatchdog> StartX11GammaWatchdog(const std::string& display)
     return std::make_unique<X11GammaWatchdog>(ends[1]);
 }
 
-std::string ReadStandardInputToEnd() {
+std::string ReadStandardInput(std::size_t limit) {
     std::string text;
     char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    while (text.size() < limit) {
+        const ssize_t got = read(STDIN_FILENO, buffer, std::min(sizeof buffer, limit - text.size()));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return text;
+        if (got <= 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
     }
+    return text;
 }
 
 }  // namespace drellion

@@ -12,7 +12,8 @@ namespace drellion {
 // Starts the watchdog for the display named `display`; null when it cannot be started.
 std::unique_ptr<GammaWatchdog> StartX11GammaWatchdog(const std::string& display);
 
-// Everything on standard input until the end of the pipe.
-std::string ReadStandardInputToEnd();
+// Everything on standard input until the end of the pipe, or its first `limit` bytes (the
+// rest is left unread).
+std::string ReadStandardInput(std::size_t limit);
 
 }  // namespace drellion

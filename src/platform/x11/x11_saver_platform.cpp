@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/server_key.h"
 #include "music/create_music_player.h"
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_preview.h"
+#include "platform/x11/x11_processes.h"
 #include "platform/x11/x11_shared_record.h"
 #include "platform/x11/x11_settings_dialog.h"
 
@@ -63,20 +65,22 @@ std::unique_ptr<DisplayGamma> X11SaverPlatform::OpenDisplayGamma(const std::stri
 }
 
 std::string X11SaverPlatform::ReadUntilShowEnds() {
-    return ReadStandardInputToEnd();
+    return ReadStandardInput(MaxWatchdogNoteBytes);
 }
 
 bool X11SaverPlatform::ClaimDeskMusic() {
     const char* display = std::getenv("DISPLAY");
-    return LockForProcessLife(SharedRecordPath("music", display ? display : ""));
+    return LockForProcessLife(SharedRecordPath("music", XServerKey(display ? display : "", OwnHostName())));
 }
 
 std::int64_t X11SaverPlatform::ProcessId() { return getpid(); }
 
 bool X11SaverPlatform::ProcessRunning(std::int64_t pid) {
-    if (pid <= 0) return false;
-    // EPERM: the process exists but belongs to someone else.
-    return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+    return LinuxProcessRunning(pid);
+}
+
+std::string X11SaverPlatform::ProcessStamp(std::int64_t pid) {
+    return LinuxProcessStamp(pid);
 }
 
 }  // namespace drellion

@@ -32,12 +32,9 @@ std::filesystem::path RuntimeFolder() {
     return IsPrivateFolder(own) ? own : std::filesystem::path();
 }
 
-// The display's name as a file name: ":0" and ":0.0" are the same server.
-std::string DisplayFileName(const std::string& kind, const std::string& display) {
-    std::string name = display;
-    const std::size_t colon = name.rfind(':');
-    const std::size_t dot = name.rfind('.');
-    if (colon != std::string::npos && dot != std::string::npos && dot > colon) name.resize(dot);
+// The record's file name for the server `server` (a word of XServerKey or WaylandServerKey).
+std::string RecordFileName(const std::string& kind, const std::string& server) {
+    std::string name = server;
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
     }
@@ -69,9 +66,14 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-std::filesystem::path SharedRecordPath(const std::string& kind, const std::string& display) {
+std::filesystem::path SharedRecordPath(const std::string& kind, const std::string& server) {
     const std::filesystem::path folder = RuntimeFolder();
-    return folder.empty() ? folder : folder / DisplayFileName(kind, display);
+    return folder.empty() ? folder : folder / RecordFileName(kind, server);
+}
+
+std::string OwnHostName() {
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? name : "";
 }
 
 bool LockForProcessLife(const std::filesystem::path& path) {

@@ -7,10 +7,13 @@
 
 namespace drellion {
 
-// Where the `kind` record ("gamma", "music") of the display named `display` lives: the user's
-// runtime folder ($XDG_RUNTIME_DIR, else a private folder of the user's under /tmp), one file
-// per display. Empty when no private folder can be had.
-std::filesystem::path SharedRecordPath(const std::string& kind, const std::string& display);
+// Where the `kind` record ("gamma", "music") of the display server `server` (its XServerKey or
+// WaylandServerKey) lives: the user's runtime folder ($XDG_RUNTIME_DIR, else a private folder
+// of the user's under /tmp), one file per server. Empty when no private folder can be had.
+std::filesystem::path SharedRecordPath(const std::string& kind, const std::string& server);
+
+// This machine's host name (empty when unknown), for telling its TCP displays from others'.
+std::string OwnHostName();
 
 // Runs `edit` on the file's text while holding an exclusive lock on it and writes back what it
 // returns. The file must be the user's own regular file (no link is followed). False when it

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "display/gamma_guard.h"
 #include "display/gamma_ramp.h"
 #include "platform/null/null_platform.h"
@@ -31,8 +33,13 @@ SaverSettings Dimmed(int percent) {
     return settings;
 }
 
+// The entry of a show in process `pid` as the null platform stamps it.
+ShowEntry Show(std::int64_t pid) {
+    return {pid, "t" + std::to_string(pid)};
+}
+
 TEST(GammaRecord, TextRoundTripsAndDamageReadsAsEmpty) {
-    const SharedGammaRecord record{{41, 42}, Calibrated()};
+    const SharedGammaRecord record{{Show(41), {42, "1234-2049-77"}}, Calibrated()};
     const std::string text = FormatGammaRecord(record);
     EXPECT_EQ(ParseGammaRecord(text), record);
     EXPECT_EQ(ParseGammaRecord(text + std::string(WatchdogDoneLine)), record) << "the done line is no damage";
@@ -43,13 +50,40 @@ TEST(GammaRecord, TextRoundTripsAndDamageReadsAsEmpty) {
         "show 7\noutput crtc-1 3\n0000 0001\n0 1 2\n0 1 2\n",  // a channel one entry short
         "show 7\noutput crtc-1 2\n0000 10000\n0 1\n0 1\n",    // an entry beyond 16 bits
         "show 7\noutput crtc-1 2\n0000 zz\n0 1\n0 1\n",       // not hexadecimal
-        "show -3\n",
         "shows 7\n",
         "show 7\noutput crtc-1 99999999\n",
     };
     for (const std::string& bad : damaged) {
         EXPECT_EQ(ParseGammaRecord(bad), SharedGammaRecord{}) << bad.substr(0, 80);
     }
+}
+
+TEST(GammaRecord, AShowLineThatDoesNotNameAShowUnmistakablyIsLeftOut) {
+    const std::string outputs = FormatGammaRecord({{}, Calibrated()});
+    const std::string unmistakable[] = {
+        "show 1",                   // no stamp: a planted line, or one of an older version
+        "show 4294967297 t1",       // an id wider than 32 bits (cut to 1 it would be init)
+        "show 9223372036854775808 t1",  // wider than 64
+        "show 0 t0",      "show -3 t3",     "show 07 t7",  "show 7 t7 extra", "show 7 t/7",
+        "show 7 " + std::string(MaxStampLength + 1, 'a'),
+    };
+    for (const std::string& line : unmistakable) {
+        const SharedGammaRecord read = ParseGammaRecord("show 5 t5\n" + line + "\n" + outputs);
+        EXPECT_EQ(read, (SharedGammaRecord{{Show(5)}, Calibrated()})) << line;
+    }
+    EXPECT_EQ(ParseGammaRecord("show 4294967295 " + std::string(MaxStampLength, 'a') + "\n").LiveShows.size(), 1u)
+        << "the widest id and the longest stamp still name a show";
+}
+
+TEST(GammaRecord, AWatchdogNoteKeepsWhatCameBeforeItsDamage) {
+    const std::string note = WatchdogNote(Show(101), Calibrated());
+    const SharedGammaRecord whole{{Show(101)}, Calibrated()};
+    EXPECT_EQ(ParseWatchdogNote(note), whole);
+    EXPECT_EQ(ParseWatchdogNote(note + std::string(5000, 'x')), whole) << "junk after the note";
+    EXPECT_EQ(ParseWatchdogNote(note.substr(0, note.size() - 300)), (SharedGammaRecord{{Show(101)}, {Calibrated()[0]}}))
+        << "cut inside the second output: the first stands";
+    EXPECT_EQ(ParseWatchdogNote("show 101\n" + note), SharedGammaRecord{}) << "no show entry first";
+    EXPECT_EQ(ParseWatchdogNote(std::string(5000, 'x')), SharedGammaRecord{});
 }
 
 // Two shows on one display, each with its own process, sharing the display's state.
@@ -66,6 +100,29 @@ struct TwoShows {
         PlatformB.OwnPid = 202;
     }
 };
+
+TEST(GammaGuard, EntriesThatNameNoLiveShowDoNotKeepTheRampsFromComingBack) {
+    struct Case {
+        const char* Name;
+        std::string Entry;
+        std::map<std::int64_t, std::string> Stamps;  // what the platform says of those processes
+    };
+    const Case cases[] = {
+        {"an entry without a stamp, its id a live process", "show 300", {{300, "t300"}}},
+        {"an id beyond 32 bits", "show 4294967297 t1", {{1, "t1"}, {4294967297, "t1"}}},
+        {"another user's process (no stamp to be had)", "show 300 t300", {{300, ""}}},
+        {"an id that a new process got", "show 300 t300", {{300, "t999"}}},
+        {"a process that is gone", "show 300 t300", {}},
+    };
+    for (const Case& c : cases) {
+        TwoShows desk;
+        desk.Display.SharedRecord = c.Entry + "\n";
+        desk.PlatformA.Stamps = c.Stamps;
+        { GammaGuard guard(desk.ShowA, desk.PlatformA, Dimmed(70)); }
+        EXPECT_EQ(desk.Display.Ramps, Calibrated()) << c.Name;
+        EXPECT_EQ(desk.Display.SharedRecord, "") << c.Name;
+    }
+}
 
 TEST(GammaGuard, OverlappingShowsEndWithTheRampsFromBeforeTheFirstInEitherOrder) {
     for (const bool firstEndsFirst : {true, false}) {
@@ -120,7 +177,7 @@ TEST(GammaGuard, RampsThatADeadShowNeverGaveBackAreTheOnesToRestore) {
     for (const Case& c : cases) {
         TwoShows desk;
         desk.Display.Ramps = ShowRamps(Calibrated(), 2.0);  // still dimmed by show 77
-        desk.Display.SharedRecord = FormatGammaRecord({{77}, c.Recorded});
+        desk.Display.SharedRecord = FormatGammaRecord({{Show(77)}, c.Recorded});
         { GammaGuard guard(desk.ShowA, desk.PlatformA, Dimmed(70)); }
         EXPECT_EQ(desk.Display.Ramps, c.Expected) << c.Name;
     }
@@ -134,24 +191,28 @@ TEST(GammaWatchdog, GivesTheRampsBackOnlyForAShowThatEndedWithoutSayingItWasDone
         std::vector<std::int64_t> OthersRunning;
         OutputRamps Expected;
     };
-    const std::string note = WatchdogNote(101, Calibrated());
+    const std::string note = WatchdogNote(Show(101), Calibrated());
     const Case cases[] = {
         {"a clean end", note + std::string(WatchdogDoneLine), {}, dimmed},
         {"killed", note, {}, Calibrated()},
         {"killed while another show runs", note, {202}, dimmed},
         {"died before changing anything", "", {}, dimmed},
+        {"a note followed by more than any show says", note + std::string(MaxWatchdogNoteBytes, 'x'), {}, Calibrated()},
     };
     for (const Case& c : cases) {
         test::NullSaverPlatform platform(".");
         platform.Display.Ramps = dimmed;
         platform.Display.WatchdogNotes = c.Notes;
-        SharedGammaRecord record{{101}, Calibrated()};
-        for (std::int64_t pid : c.OthersRunning) record.LiveShows.push_back(pid);
+        SharedGammaRecord record{{Show(101)}, Calibrated()};
+        for (std::int64_t pid : c.OthersRunning) record.LiveShows.push_back(Show(pid));
         platform.Display.SharedRecord = FormatGammaRecord(record);
         platform.RunningPids = {c.OthersRunning.begin(), c.OthersRunning.end()};
         platform.OwnPid = 555;
         EXPECT_EQ(RunGammaWatchdog({std::string(GammaWatchdogOption), ":9"}, platform), 0) << c.Name;
         EXPECT_EQ(platform.Display.Ramps, c.Expected) << c.Name;
+        if (c.Expected == Calibrated()) {
+            EXPECT_EQ(platform.Display.SharedRecord, "") << c.Name;
+        }
     }
 }
 
@@ -167,9 +228,11 @@ TEST(GammaWatchdog, TakesOverWhenTheShowLostItsDisplay) {
     }
     EXPECT_FALSE(platform.Display.WatchdogNotes.ends_with(WatchdogDoneLine));
     platform.Display.Reachable = true;  // the watchdog's own connection
+    platform.RunningPids = {platform.OwnPid};  // the show has not ended yet
     platform.OwnPid = 555;
     EXPECT_EQ(RunGammaWatchdog({std::string(GammaWatchdogOption)}, platform), 0);
     EXPECT_EQ(platform.Display.Ramps, Calibrated());
+    EXPECT_EQ(platform.Display.SharedRecord, "") << "the show's entry left with it, though its process runs";
 }
 
 }  // namespace

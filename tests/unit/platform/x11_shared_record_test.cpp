@@ -63,12 +63,11 @@ TEST(SharedRecord, TheLockForAProcesssLifePassesOnWhenTheOwnerIsKilled) {
     close(ready[1]);
 }
 
-TEST(SharedRecord, EveryDisplayAndKindHasItsOwnFile) {
-    const auto gamma0 = SharedRecordPath("gamma", ":0");
+TEST(SharedRecord, EveryServerAndKindHasItsOwnFile) {
+    const auto gamma0 = SharedRecordPath("gamma", "x11-0");
     ASSERT_FALSE(gamma0.empty());
-    EXPECT_EQ(SharedRecordPath("gamma", ":0.0"), gamma0) << "one server, one record";
-    EXPECT_NE(SharedRecordPath("gamma", ":1"), gamma0);
-    EXPECT_NE(SharedRecordPath("music", ":0"), gamma0);
+    EXPECT_NE(SharedRecordPath("gamma", "x11-1"), gamma0);
+    EXPECT_NE(SharedRecordPath("music", "x11-0"), gamma0);
     EXPECT_EQ(SharedRecordPath("gamma", "host/../../x:0").parent_path(), gamma0.parent_path()) << "no way out";
 }
 

@@ -48,6 +48,23 @@ TEST(HackArguments, BadFormsAreClearErrors) {
     EXPECT_THROW(ParseHackArguments({"--root"}, "0xnope"), HackArgumentError);
 }
 
+TEST(HackArguments, IdsBeyondTheProtocols29BitsAreWindowsThatDoNotExist) {
+    EXPECT_EQ(ParseHackArguments({"--window-id", "0x1fffffff"}, nullptr)->Window, MaxXWindowId);
+    EXPECT_EQ(ParseHackArguments({"--root"}, "536870911")->Window, MaxXWindowId);
+    const char* wide[] = {"0x20000000", "0x100000545", "4294968645", "0xffffffffffffffff", "99999999999999999999999"};
+    for (const char* id : wide) {
+        for (const auto& [arguments, environment] :
+             {std::pair<std::vector<std::string>, const char*>{{"--window-id", id}, nullptr}, {{"--root"}, id}}) {
+            try {
+                ParseHackArguments(arguments, environment);
+                ADD_FAILURE() << id << " was taken";
+            } catch (const HackArgumentError& error) {
+                EXPECT_EQ(std::string(error.what()), MessageText(MessageId::NoSuchWindow, {id})) << id;
+            }
+        }
+    }
+}
+
 TEST(HackArguments, NumbersTakeTheRangesOfTheDialogsTrackBars) {
     struct Case {
         const char* Option;

@@ -31,7 +31,9 @@ public:
     explicit ScriptedIdle(std::deque<bool> answers) : answers_(std::move(answers)) {}
     bool WaitForIdle() override { return Answer("idle"); }
     bool WaitForActivity() override { return Answer("active"); }
+    std::string Failure() const override { return Lost; }
     std::string Log;
+    std::string Lost;  // why the waits end, when they end for a failure
 
 private:
     bool Answer(const char* what) {
@@ -47,11 +49,14 @@ private:
 TEST(IdleMode, AShowAfterEachIdlePeriodAndTheNextOnlyAfterTheUserWasBack) {
     ScriptedIdle idle({true, true, true, true, false});
     int shows = 0;
-    EXPECT_EQ(RunIdleMode(idle, [&] {
-                  ++shows;
-                  idle.Log += "show ";
-                  return 0;
-              }),
+    EXPECT_EQ(RunIdleMode(
+                  idle,
+                  [&] {
+                      ++shows;
+                      idle.Log += "show ";
+                      return 0;
+                  },
+                  [](const std::string& line) { ADD_FAILURE() << line; }),
               0);
     EXPECT_EQ(shows, 2);
     EXPECT_EQ(idle.Log, "idle show active idle show active idle ");
@@ -59,13 +64,26 @@ TEST(IdleMode, AShowAfterEachIdlePeriodAndTheNextOnlyAfterTheUserWasBack) {
 
 TEST(IdleMode, AStopWhileAShowRunsOrAFailingShowEndsTheMode) {
     ScriptedIdle stopped({true, false});
-    EXPECT_EQ(RunIdleMode(stopped, [] { return 0; }), 0);
+    const auto noReport = [](const std::string& line) { ADD_FAILURE() << line; };
+    EXPECT_EQ(RunIdleMode(stopped, [] { return 0; }, noReport), 0);
     EXPECT_EQ(stopped.Log, "idle active ");
 
     ScriptedIdle failing({true, true, true});
     int shows = 0;
-    EXPECT_EQ(RunIdleMode(failing, [&] { return ++shows, 1; }), 1) << "a show that cannot start says so once";
+    EXPECT_EQ(RunIdleMode(failing, [&] { return ++shows, 1; }, noReport), 1) << "a show that cannot start says so once";
     EXPECT_EQ(shows, 1);
+}
+
+TEST(IdleMode, AServerThatGoesAwayEndsTheModeWithOneLineAndExitCodeOne) {
+    // Gone while waiting for the idle period, or for the user's return after a show.
+    for (const std::deque<bool>& answers : {std::deque<bool>{}, std::deque<bool>{true}}) {
+        ScriptedIdle idle(answers);
+        idle.Lost = "the connection to the Wayland compositor \"wayland-1\" was lost";
+        std::vector<std::string> lines;
+        EXPECT_EQ(RunIdleMode(idle, [] { return 0; }, [&](const std::string& line) { lines.push_back(line); }), 1)
+            << idle.Log;
+        EXPECT_EQ(lines, std::vector<std::string>{idle.Lost}) << idle.Log;
+    }
 }
 
 }  // namespace
