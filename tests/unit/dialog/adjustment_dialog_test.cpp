@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "files/saver_version.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -416,7 +418,7 @@ TEST(AboutBox, TakesTheNameAndItsCaptions) {
     dialog.Button_AboutClick();
     const test::FakeAboutState& about = *fixture.View.Abouts.at(0);
     using enum AboutControl;
-    EXPECT_EQ(about.Captions.at(Label_Name), "Drellion 3D Screensaver");
+    EXPECT_EQ(about.Captions.at(Label_Name), std::string("Drellion 3D Screensaver, version ") + SaverVersion());
     EXPECT_EQ(about.Captions.at(About_Form), "About");
     EXPECT_EQ(about.Captions.at(Button_Bout_OK), "OK");
     EXPECT_FALSE(about.Captions.at(Label_Bout_1).empty());
