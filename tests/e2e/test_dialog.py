@@ -130,7 +130,8 @@ class DialogTest(SaverTestCase):
                              b"CheckBox_Mouse    .Checked=0\r\n"
                              b"CheckBox_ShowTime .Checked=1\r\n"
                              b"RadioButton_12    .Checked=0\r\n"
-                             b"RadioButton_24    .Checked=1\r\n")
+                             b"RadioButton_24    .Checked=1\r\n"
+                             b"Monitors=primary\r\n")
             self.assertEqual(self.data_files(), [SETTINGS_FILE])
 
     def test_ok_writes_through_a_settings_file_that_is_a_link(self):
