@@ -3,9 +3,15 @@
 
 #include <utility>
 
+#include "files/saver_version.h"
 #include "settings/ini_file.h"
 
 namespace drellion {
+
+std::string AboutNameLine(const std::string& saverName) {
+    const std::string version = std::string("version ") + SaverVersion();
+    return saverName.empty() ? version : saverName + ", " + version;
+}
 
 AboutBox::AboutBox(std::unique_ptr<AboutView> view, std::filesystem::path textTxt, std::string saverName,
                    std::function<void()> onClosing)
@@ -15,7 +21,7 @@ AboutBox::AboutBox(std::unique_ptr<AboutView> view, std::filesystem::path textTx
 }
 
 void AboutBox::About_FormCreate() {
-    view_->SetCaption(AboutControl::Label_Name, saverName_);
+    view_->SetCaption(AboutControl::Label_Name, AboutNameLine(saverName_));
 }
 
 void AboutBox::About_FormShow() {

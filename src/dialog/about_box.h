@@ -10,6 +10,10 @@
 
 namespace drellion {
 
+// The About box's first line: the saver's name and the program's version ("Drellion 3D
+// Screensaver, version 1.2.0"; the version alone when the name is missing).
+std::string AboutNameLine(const std::string& saverName);
+
 // One About box, opened from the settings dialog and closed once.
 class AboutBox {
 public:
@@ -17,7 +21,7 @@ public:
     AboutBox(std::unique_ptr<AboutView> view, std::filesystem::path textTxt, std::string saverName,
              std::function<void()> onClosing);
 
-    // Creation: Label_Name takes the saver's name.
+    // Creation: Label_Name takes the saver's name and version.
     void About_FormCreate();
     // Showing: the captions from text.txt, then the box appears.
     void About_FormShow();

@@ -33,6 +33,9 @@ void AdjustmentDialog::Adjustment_FormCreate() {
     }
     view_.SetCaption(AdjustmentControl::Label_Volume, VolumeLabelText(ValueOf(values_, SettingId::Volume)));
     view_.SetCaption(AdjustmentControl::Label_Gamma, GammaLabelText(ValueOf(values_, SettingId::Gamma)));
+    view_.SetCaption(AdjustmentControl::Label_Monitors, MonitorChoiceCaption);
+    monitors_ = MonitorMode::Primary;
+    view_.SetMonitorChoice(monitors_);
     for (const AdjustmentControl control : {AdjustmentControl::TrackBar_Volume, AdjustmentControl::RadioButton_12,
                                             AdjustmentControl::RadioButton_24, AdjustmentControl::Button_About}) {
         view_.SetEnabled(control, true);
@@ -48,6 +51,10 @@ void AdjustmentDialog::Adjustment_FormShow() {
 void AdjustmentDialog::ControlChanged(SettingId setting, int value) {
     if (closed_) return;
     SetControl(setting, value);
+}
+
+void AdjustmentDialog::MonitorChoiceChanged(MonitorMode mode) {
+    if (!closed_) monitors_ = mode;
 }
 
 void AdjustmentDialog::Adjustment_FormKeyDown(int key) {
@@ -114,10 +121,12 @@ void AdjustmentDialog::CheckBox_ShowTimeClick() {
 void AdjustmentDialog::LoadSettings() {
     const SettingValues loaded = ReadDialogSettings(files_.SettingsTxt, files_.UserSettings);
     for (const SettingDefinition& setting : SettingsTable()) SetControl(setting.Id, ValueOf(loaded, setting.Id));
+    monitors_ = ReadMonitorChoice(files_.UserSettings);
+    view_.SetMonitorChoice(monitors_);
 }
 
 void AdjustmentDialog::SaveSettings() {
-    WriteUserSettings(files_.UserSettings, values_);
+    WriteUserSettings(files_.UserSettings, values_, monitors_);
 }
 
 void AdjustmentDialog::ApplyDialogCaptions() {

@@ -1,5 +1,5 @@
 // The settings dialog's behaviour, apart from any widgets: the working copy of the eight
-// settings, labels and enabled states, Restore Defaults, OK, Cancel, Visit and the About box.
+// settings and the monitor choice, labels and enabled states, Restore Defaults, OK, Cancel, Visit and the About box.
 #pragma once
 
 #include <filesystem>
@@ -39,6 +39,8 @@ public:
 
     // The user changed the control of `setting` to `value` (position, or 0 / 1).
     void ControlChanged(SettingId setting, int value);
+    // The user picked where the tunnel runs in ComboBox_Monitors.
+    void MonitorChoiceChanged(MonitorMode mode);
     // A key went down on the dialog or one of its controls; Escape closes without saving.
     void Adjustment_FormKeyDown(int key);
     // The window system's close box: closes without saving.
@@ -64,15 +66,17 @@ public:
     // Show-time click: both clock-format buttons are enabled exactly when the clock is on.
     void CheckBox_ShowTimeClick();
 
-    // Puts the defaults and the user file's values into the controls.
+    // Puts the defaults and the user file's values (the monitor choice too) into the controls.
     void LoadSettings();
-    // Writes the controls' values to the user file. Throws IniWriteError.
+    // Writes the controls' values and the monitor choice to the user file. Throws IniWriteError.
     void SaveSettings();
     // Sets the captions of section "Adjustment_Form_Section_TITLES" in their order.
     void ApplyDialogCaptions();
 
     // The controls' values, the working copy of the settings.
     const SettingValues& Values() const { return values_; }
+    // The monitor choice the dialog holds.
+    MonitorMode MonitorChoice() const { return monitors_; }
     // True once the dialog has closed.
     bool IsClosed() const { return closed_; }
     // True while an About box is open.
@@ -91,6 +95,7 @@ private:
     std::string saverName_;
     std::string webSiteUrl_;
     SettingValues values_{};
+    MonitorMode monitors_ = MonitorMode::Primary;
     std::unique_ptr<AboutBox> about_;
     bool closed_ = false;
 };

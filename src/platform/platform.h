@@ -170,6 +170,8 @@ public:
     // Shows a setting's value in its control (track-bar position, or 0 / 1 for a check box or
     // radio button) without reporting it back as a change.
     virtual void SetValue(SettingId setting, int value) = 0;
+    // Shows the monitor choice in ComboBox_Monitors without reporting it back as a change.
+    virtual void SetMonitorChoice(MonitorMode mode) = 0;
     // Enables or disables a control.
     virtual void SetEnabled(AdjustmentControl control, bool enabled) = 0;
     // Shows the dialog in front with the focus on Button_OK.

@@ -12,7 +12,8 @@ constexpr std::array<const char*, AdjustmentControlCount> DialogNames = {
     "CheckBox_Music",  "CheckBox_FPS",    "CheckBox_Mouse",    "CheckBox_ShowTime", "RadioButton_12",
     "RadioButton_24",  "Button_Restore",  "Button_Visit",      "Button_About",      "Button_OK",
     "Button_Cancel",   "Label_Master",    "Label_Gam",         "Label_Products",    "Label_Volume",
-    "Label_Gamma",     "TrackBar_Volume", "TrackBar_Gamma",    "Image_Settings",
+    "Label_Gamma",     "TrackBar_Volume", "TrackBar_Gamma",    "Image_Settings",    "Label_Monitors",
+    "ComboBox_Monitors",
 };
 
 // Names of the About box's controls, in the order of AboutControl.
@@ -25,6 +26,10 @@ constexpr std::array<const char*, AboutControlCount> AboutNames = {
 constexpr std::size_t CaptionNameWidth = 22;
 
 }  // namespace
+
+const char* MonitorChoiceText(MonitorMode mode) {
+    return mode == MonitorMode::All ? "every monitor" : "main monitor";
+}
 
 const char* ControlName(AdjustmentControl control) {
     return DialogNames[static_cast<std::size_t>(control)];

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/monitor_mode.h"
 #include "settings/settings_table.h"
 
 namespace drellion {
@@ -42,8 +43,10 @@ enum class AdjustmentControl {
     TrackBar_Volume,
     TrackBar_Gamma,
     Image_Settings,
+    Label_Monitors,     // "Tunnel on:"
+    ComboBox_Monitors,  // the monitor choice: main monitor / every monitor
 };
-inline constexpr std::size_t AdjustmentControlCount = 24;
+inline constexpr std::size_t AdjustmentControlCount = 26;
 
 // The About box and its controls.
 enum class AboutControl {
@@ -59,6 +62,13 @@ enum class AboutControl {
     Bevel1,  // the sunken frame around the box's contents
 };
 inline constexpr std::size_t AboutControlCount = 10;
+
+// The caption of Label_Monitors (text.txt has none for it).
+inline constexpr const char* MonitorChoiceCaption = "Tunnel on:";
+// The monitor choices in the order ComboBox_Monitors lists them.
+inline constexpr MonitorMode MonitorChoices[] = {MonitorMode::Primary, MonitorMode::All};
+// What ComboBox_Monitors shows for a choice: "main monitor", "every monitor".
+const char* MonitorChoiceText(MonitorMode mode);
 
 // The component name of a dialog control, as text.txt spells it.
 const char* ControlName(AdjustmentControl control);

@@ -20,6 +20,7 @@ enum class ControlKind {
     CheckBox,
     RadioButton,
     Button,
+    Choice,        // a drop-down list of fixed items
 };
 
 // A rectangle in 96-dpi pixels.
@@ -56,10 +57,11 @@ using DialogRow = LayoutRow<AdjustmentControl>;
 using AboutRow = LayoutRow<AboutControl>;
 
 // The settings dialog: client width, outer height (caption and borders included) and the
-// client height that outer height leaves under a 29-pixel caption and frame.
+// client height that outer height leaves under a 29-pixel caption and frame. The Graphics and
+// Misc boxes are 26 pixels taller than the dialog's first design, for the monitor choice.
 inline constexpr int DialogClientWidth = 536;
-inline constexpr int DialogOuterHeight = 340;
-inline constexpr int DialogClientHeight = 311;
+inline constexpr int DialogOuterHeight = 366;
+inline constexpr int DialogClientHeight = 337;
 // The About box's client area.
 inline constexpr int AboutClientWidth = 449;
 inline constexpr int AboutClientHeight = 202;

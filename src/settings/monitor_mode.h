@@ -1,5 +1,5 @@
 // Which monitors show the tunnel: a setting of the user file ("Monitors=primary|all" in the
-// dialog's section, which the dialog leaves as it finds it) and of the hack's command line.
+// dialog's section, the dialog's "Tunnel on" choice) and of the hack's command line.
 #pragma once
 
 #include <optional>

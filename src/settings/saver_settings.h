@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "settings/monitor_mode.h"
 
@@ -26,10 +27,16 @@ struct SettingsFiles {
     std::filesystem::path UserSettings;  // the user's own file
 };
 
+// Receives one line for each value of the user file that is not taken as written.
+using SettingsWarning = std::function<void(const std::string&)>;
+
 // Reads the defaults and the user file into the show's settings. The volume has no field:
-// when music is on it is read and handed unchanged to `setVolume`; when music is off the
-// volume key is not read at all.
-SaverSettings LoadSettings(const SettingsFiles& files, const std::function<void(int)>& setVolume);
+// when music is on it is read (within 0 to 99) and handed to `setVolume`; when music is off
+// the volume key is not read at all. Each value of the user file that is not a number, not a
+// flag, out of its range, a second clock format or an unknown monitor choice is told to `warn`
+// with the key, the value and the value used instead.
+SaverSettings LoadSettings(const SettingsFiles& files, const std::function<void(int)>& setVolume,
+                           const SettingsWarning& warn = {});
 
 // The stored volume: the user file's value, else the default of settings.txt.
 int ReadVolumeSetting(const SettingsFiles& files);

@@ -22,11 +22,17 @@ SettingValues ReadDialogSettings(const std::filesystem::path& settingsTxt, const
     return values;
 }
 
-void WriteUserSettings(const std::filesystem::path& userFile, const SettingValues& values) {
+MonitorMode ReadMonitorChoice(const std::filesystem::path& userFile) {
+    return ParseMonitorMode(IniFile(userFile).ReadString(UserSettingsSection, MonitorsKey, "")).value_or(MonitorMode::Primary);
+}
+
+void WriteUserSettings(const std::filesystem::path& userFile, const SettingValues& values,
+                       std::optional<MonitorMode> monitors) {
     std::string text = ReadIniText(userFile);
     for (const SettingDefinition& setting : SettingsTable()) {
         text = SetIniValue(text, UserSettingsSection, UserKey(setting), std::to_string(ValueOf(values, setting.Id)));
     }
+    if (monitors) text = SetIniValue(text, UserSettingsSection, MonitorsKey, MonitorModeName(*monitors));
     if (!ReplaceFile(userFile, text)) throw IniWriteError(userFile);
 }
 

@@ -42,6 +42,12 @@ int ParseRanged(const std::string& option, const std::string& text, SettingId se
     return value;
 }
 
+// Raised for a number option at the end of the command line: "--volume needs a value from 0 to 99".
+[[noreturn]] void MissingValue(const std::string& option, SettingId setting) {
+    throw HackArgumentError(MessageId::OptionValueMissing, {"-" + option, std::to_string(DefinitionOf(setting).Min),
+                                                             std::to_string(DefinitionOf(setting).Max)});
+}
+
 // Strips one leading "-" of a "--option", so both spellings read alike.
 std::string Normalised(const std::string& argument) {
     return argument.rfind("--", 0) == 0 ? argument.substr(1) : argument;
@@ -79,10 +85,12 @@ std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& 
             if (!window || *window == 0) throw HackArgumentError(MessageId::WindowIdInvalid, {arguments[i]});
         } else if (const auto flag = flags.find(option); flag != flags.end()) {
             hack.Overrides.*(flag->second.first) = flag->second.second;
-        } else if (option == "-monitors" && i + 1 < arguments.size()) {
+        } else if (option == "-monitors") {
+            if (i + 1 >= arguments.size()) throw HackArgumentError(MessageId::MonitorsValueMissing);
             hack.Overrides.Monitors = ParseMonitorMode(arguments[++i]);
             if (!hack.Overrides.Monitors) throw HackArgumentError(MessageId::MonitorsValueInvalid, {arguments[i]});
-        } else if ((option == "-volume" || option == "-gamma") && i + 1 < arguments.size()) {
+        } else if (option == "-volume" || option == "-gamma") {
+            if (i + 1 >= arguments.size()) MissingValue(option, option == "-volume" ? SettingId::Volume : SettingId::Gamma);
             if (option == "-volume") {
                 hack.Overrides.Volume = ParseRanged("--volume", arguments[++i], SettingId::Volume);
             } else {

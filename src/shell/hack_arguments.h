@@ -1,5 +1,5 @@
 // The command line of a hack run by XScreenSaver (and similar lockers): "--root" or
-// "--window-id ID", then optional settings that override the stored ones for that run.
+// "--window-id ID", then the settings of that run; a setting not given takes its default.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace drellion {
 
-// Settings given on the command line; unset ones keep the stored value.
+// Settings given on the command line; unset ones take their defaults.
 struct SettingsOverrides {
     std::optional<int> Volume;      // --volume N (0 … 99)
     std::optional<int> Gamma;       // --gamma N (30 … 150)
@@ -49,8 +49,8 @@ public:
 std::optional<HackArguments> ParseHackArguments(const std::vector<std::string>& arguments,
                                                 const char* xscreensaverWindow);
 
-// Applies the overrides (all but the volume, which goes to the audio output) to settings
-// loaded from the files.
+// Applies the overrides (all but the volume, which goes to the audio output) to the settings
+// the run starts from (the defaults, for a hack).
 SaverSettings ApplyOverrides(SaverSettings settings, const SettingsOverrides& overrides);
 
 // The gamma exponent for a gamma setting, and whether it changes the ramp at all.

@@ -9,7 +9,7 @@ namespace drellion {
 int RunPreview(std::int64_t hostWindow, SaverPlatform& platform) {
     if (hostWindow <= 0) {
         platform.ReportQuietly(MessageText(MessageId::PreviewWindowMissing));
-        return 0;
+        return 1;
     }
     RgbPicture picture;
     try {

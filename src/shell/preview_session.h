@@ -11,8 +11,8 @@ namespace drellion {
 // Time between two paints of the preview.
 inline constexpr int PreviewPeriodMs = 30;
 
-// Runs the preview in `hostWindow`; the exit code (0 also when there is no window to
-// preview in, 1 when the picture or the display is missing).
+// Runs the preview in `hostWindow`; the exit code (1 when no window is given or the picture
+// or the display is missing, 0 when the given window is gone).
 int RunPreview(std::int64_t hostWindow, SaverPlatform& platform);
 
 }  // namespace drellion

@@ -89,15 +89,20 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     gamma.Restore();
 }
 
-// The settings of this run: the stored ones under the hack's options, and the volume.
-SaverSettings SettingsOfTheRun(const ShowLaunch& launch, MusicPlayer& music) {
-    const SettingsFiles settingsFiles{launch.Paths.SettingsTxtPath, launch.Paths.UserSettingsPath};
+// The settings of this run, and the volume: the saved ones, or for a hack its options over
+// the defaults (a locker's settings pane writes only the options that differ from them). The
+// saved file's values that are not taken as written are told quietly.
+SaverSettings SettingsOfTheRun(const ShowLaunch& launch, MusicPlayer& music, SaverPlatform& platform) {
+    const SettingsFiles settingsFiles{launch.Paths.SettingsTxtPath,
+                                      launch.HackCommandLine ? std::filesystem::path() : launch.Paths.UserSettingsPath};
     std::optional<int> storedVolume;  // read by LoadSettings only when the stored music is on
-    SaverSettings settings = ApplyOverrides(LoadSettings(settingsFiles, [&](int volume) { storedVolume = volume; }),
-                                            launch.Overrides);
+    SaverSettings settings = ApplyOverrides(
+        LoadSettings(settingsFiles, [&](int volume) { storedVolume = volume; },
+                     [&platform](const std::string& warning) { platform.ReportQuietly(warning); }),
+        launch.Overrides);
     if (settings.MusicEnabled) {
-        // A hack's options may turn music on that the stored settings have off: only then
-        // is the stored volume read separately.
+        // Options may turn music on that the settings read have off: only then is the volume
+        // read separately.
         if (!launch.Overrides.Volume && !storedVolume) storedVolume = ReadVolumeSetting(settingsFiles);
         music.SetVolume(launch.Overrides.Volume ? *launch.Overrides.Volume : *storedVolume);
     }
@@ -110,7 +115,7 @@ int RunShow(const ShowLaunch& launch, SaverPlatform& platform, ExtractedFiles& f
     std::unique_ptr<MusicPlayer> music = platform.OpenMusic();
     music->SoundInit();
     music->SetFromSettingsPreview(launch.FromSettingsPreview);
-    const SaverSettings settings = SettingsOfTheRun(launch, *music);
+    const SaverSettings settings = SettingsOfTheRun(launch, *music, platform);
 
     int exitCode = 0;
     try {

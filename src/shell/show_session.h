@@ -16,6 +16,9 @@ struct ShowLaunch {
     TextValues Texts;
     bool FromSettingsPreview = false;  // the "u" mode: no music, the host hears of the end
     std::int64_t HostWindow = 0;
+    // A hack's run (XScreenSaver's "--root", "--window-id"): its command line over the
+    // defaults is the whole truth, the saved settings are not read.
+    bool HackCommandLine = false;
     SettingsOverrides Overrides;       // settings given on a hack's command line
 };
 

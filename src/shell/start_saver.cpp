@@ -155,6 +155,7 @@ int StartHackShow(const HackArguments& hack, SaverPlatform& platform) {
     ShowLaunch launch;
     launch.Paths = *paths;
     launch.Texts = ReadTextValues(*paths);
+    launch.HackCommandLine = true;
     launch.Overrides = hack.Overrides;
     return RunShow(launch, platform, files);
 }

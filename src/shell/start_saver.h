@@ -16,7 +16,7 @@ namespace drellion {
 int StartSaver(const std::vector<std::string>& arguments, SaverPlatform& platform);
 
 // Runs the show for a hack (XScreenSaver's "--root" or "--window-id"): the platform already
-// knows the window; the overrides apply to this run only.
+// knows the window; the settings are the hack's options over the defaults, never the saved ones.
 int StartHackShow(const HackArguments& hack, SaverPlatform& platform);
 
 // Writes the two text files to their paths in `paths` (the run's own folder, or the data

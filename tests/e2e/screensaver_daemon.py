@@ -12,6 +12,10 @@ import time
 from harness import seconds_until_end
 
 USER = "nobody"  # the ordinary user the daemon runs as when the tests run as root
+# Where the settings app finds each hack's description (the controls of its settings pane).
+HACK_CONFIG_DIR = "/usr/share/xscreensaver/config"
+# Our hack's description, as the package installs it into HACK_CONFIG_DIR.
+HACK_CONFIG = os.path.join(os.path.dirname(__file__), "..", "..", "packaging", "xscreensaver", "drellion.xml")
 
 
 def missing(binary):
@@ -34,14 +38,17 @@ def missing(binary):
 
 
 class ScreenSaverDaemon:
-    """The daemon on `display`, with `binary --root` as its only hack; stopped on exit. Hacks
-    run at the niceness `nice` (the daemon's own default is 10)."""
+    """The daemon on `display`, with `binary --root` (and `options`) as its only hack; stopped
+    on exit. Hacks run at the niceness `nice` (the daemon's own default is 10). `saved` is the
+    body of the settings file the saver's own dialog would have saved, if any."""
 
-    def __init__(self, display, binary, fade=True, nice=10):
+    def __init__(self, display, binary, fade=True, nice=10, options="", saved=None):
         self.display = display
         self.binary = os.path.realpath(binary)
         self.fade = fade
         self.nice = nice
+        self.options = options
+        self.saved = saved
         self.home = None
         self.process = None
         self.user = pwd.getpwnam(USER) if os.getuid() == 0 else None
@@ -52,7 +59,14 @@ class ScreenSaverDaemon:
             fade = "True" if self.fade else "False"
             settings.write(f"mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nsplash: False\n"
                            f"fade: {fade}\nunfade: {fade}\nnice: {self.nice}\n"
-                           f"programs: GL: {self.binary} --root \\n\\\n\n")
+                           f"programs: GL: {self.binary} --root {self.options}\\n\\\n\n")
+        if self.saved is not None:
+            os.makedirs(self.data_dir())
+            with open(os.path.join(self.data_dir(), "Hollowvane-2007.set"), "wb") as file:
+                file.write(("[Adjustment_Form_Section]\r\n" + self.saved).encode())
+        # The settings pane's description of our hack, for the settings app (start_settings_app).
+        os.makedirs(os.path.join(self.home, "hack-config"))
+        shutil.copy(HACK_CONFIG, os.path.join(self.home, "hack-config", "drellion.xml"))
         if self.user:
             for folder, _, files in os.walk(self.home):
                 for name in [folder] + [os.path.join(folder, name) for name in files]:
@@ -93,6 +107,33 @@ class ScreenSaverDaemon:
         children's go to the open file `output`."""
         return subprocess.Popen(command, env=self.env(), cwd=self.home, preexec_fn=self.as_user,
                                 stdin=subprocess.DEVNULL, stdout=output, stderr=output)
+
+    def start_settings_app(self, output):
+        """Starts xscreensaver-settings as start_as_user does, finding our hack's settings pane
+        (the controls drellion.xml describes): as root, the app gets a private view of the
+        folder of descriptions with ours in it, so nothing is installed. (None, why) when that
+        cannot be done here, else (the app's process, None)."""
+        ours = os.path.join(self.home, "hack-config")
+        if not self.user:
+            if not os.path.exists(os.path.join(HACK_CONFIG_DIR, "drellion.xml")):
+                return None, f"drellion.xml is not installed in {HACK_CONFIG_DIR}"
+            return self.start_as_user(["xscreensaver-settings"], output), None
+        private = ["unshare", "--mount", "--propagation", "private"]
+        probe = subprocess.run([*private, "mount", "--bind", ours, HACK_CONFIG_DIR], capture_output=True, text=True)
+        if probe.returncode != 0:
+            return None, f"no private mount of {HACK_CONFIG_DIR}: {probe.stderr.strip()}"
+        user = f"--reuid={self.user.pw_uid} --regid={self.user.pw_gid} --clear-groups"
+        command = [*private, "sh", "-c",
+                   f'mount --bind "$0" {HACK_CONFIG_DIR} && exec setpriv {user} xscreensaver-settings', ours]
+        return subprocess.Popen(command, env=self.env(), cwd=self.home, stdin=subprocess.DEVNULL, stdout=output,
+                                stderr=output), None
+
+    def programs(self):
+        """The hack command lines in the daemon's settings file, as the settings app saves them."""
+        with open(os.path.join(self.home, ".xscreensaver")) as settings:
+            text = settings.read()
+        block = text.split("programs:", 1)[1].split("\n\n", 1)[0]
+        return [line.strip(" \t\\").removesuffix("\\n").strip() for line in block.split("\n") if line.strip(" \t\\")]
 
     def data_dir(self):
         return os.path.join(self.home, ".config", "drellion")

@@ -15,16 +15,16 @@ SETTINGS_FILE = "Hollowvane-2007.set"
 
 # Points inside the dialog's client area (96-dpi pixels; Xvfb reports 96 dpi).
 POINTS = {
-    "ok": (384, 291),
-    "cancel": (478, 291),
-    "restore": (93, 291),
-    "visit": (385, 251),
-    "about": (479, 251),
+    "ok": (384, 317),
+    "cancel": (478, 317),
+    "restore": (93, 317),
+    "visit": (385, 277),
+    "about": (479, 277),
     "radio_24": (50, 206),
     "label_master": (30, 28),
     "group_misc": (150, 118),
     "check_music": (30, 84),
-    "button_ok_edge": (345, 284),
+    "button_ok_edge": (345, 310),
 }
 
 
@@ -104,7 +104,7 @@ class DialogTest(SaverTestCase):
                 self.assertEqual(self.data_files(), [f"run-{process.pid}"])
                 self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt"])
                 geometry = display.xdotool("getwindowgeometry", window)
-                self.assertIn("Geometry: 536x311", geometry)
+                self.assertIn("Geometry: 536x337", geometry)
                 shot = display.screenshot(os.path.join(self.shots, f"dialog{''.join(args).replace('/', '-')}.png"),
                                           window=window)
                 mean, deviation = picture_stats(shot)
@@ -130,7 +130,8 @@ class DialogTest(SaverTestCase):
                              b"CheckBox_Mouse    .Checked=0\r\n"
                              b"CheckBox_ShowTime .Checked=1\r\n"
                              b"RadioButton_12    .Checked=0\r\n"
-                             b"RadioButton_24    .Checked=1\r\n")
+                             b"RadioButton_24    .Checked=1\r\n"
+                             b"Monitors=primary\r\n")
             self.assertEqual(self.data_files(), [SETTINGS_FILE])
 
     def test_ok_writes_through_a_settings_file_that_is_a_link(self):

@@ -1,12 +1,15 @@
 """The show as the hack in XScreenSaver's settings app: the preview pane runs the hack's
 command with the pane's own window added ("--root --window-id 0x..."). The tunnel moves in the
 pane, and the hack ends with the pane: when the app switches to another hack, when it closes,
-and when it is killed (the pane's window goes with it), leaving no file."""
+and when it is killed (the pane's window goes with it), leaving no file. What the hack's
+settings pane saves is what the preview and the daemon run, whatever the saver's own dialog
+saved."""
 import os
 import re
 import shutil
 import signal
 import subprocess
+import time
 import unittest
 
 from harness import SaverTestCase, VirtualDisplay, moving_picture, seconds_until_end, wait_for
@@ -18,6 +21,18 @@ END_BOUND_S = 1.5
 # After a switch to another hack the app waits a moment of its own (0.4 s here) before it
 # stops ours.
 SWITCH_WAIT_S = 1.0
+# Boxes of the overlays, in pixels (x, y, width, height) of the preview pane's window or of
+# the 1024x768 screen: the FPS counter in the top left, the clock in the bottom right.
+PREVIEW_FPS_BOX = (0, 0, 60, 25)
+SCREEN_FPS_BOX = (0, 8, 150, 30)
+SCREEN_CLOCK_BOX = (717, 730, 297, 30)
+# Where the app's main window has its "Settings..." button, and where the hack's settings
+# dialog, once moved to DIALOG_AT, has its "Show FPS" box and (from its bottom right) its
+# "Save" button: the app runs without a window manager, so nothing moves them.
+SETTINGS_BUTTON = (813, 540)
+DIALOG_AT = (500, 100)
+FPS_CHECK_BOX = (38, 211)
+SAVE_FROM_BOTTOM_RIGHT = (58, 20)
 
 
 def hack_window(pid):
@@ -48,6 +63,25 @@ def selected_row(display, path, preview):
         return None
     y, x = band[len(band) // 2]
     return x, top + y, len(band)
+
+
+def light_in_both(first, second, box):
+    """Pixels of `box` (x, y, width, height) that are a light grey or white in both pictures:
+    overlay text stands where it is while the tunnel behind it moves. (In the preview pane the
+    text is scaled down and blends with the tunnel, so not pure white.)"""
+    x, y, width, height = box
+    crops = [subprocess.run(["convert", path, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-depth", "8",
+                             "rgb:-"], capture_output=True, check=True).stdout for path in (first, second)]
+
+    def light(crop, i):
+        return min(crop[i:i + 3]) > 170 and max(crop[i:i + 3]) - min(crop[i:i + 3]) < 50
+    return sum(1 for i in range(0, min(map(len, crops)), 3) if light(crops[0], i) and light(crops[1], i))
+
+
+def command_line(pid):
+    """The arguments of process `pid`, its program included."""
+    with open(f"/proc/{pid}/cmdline") as file:
+        return file.read().split("\0")[:-1]
 
 
 class ScreenSaverSettingsTest(SaverTestCase):
@@ -130,6 +164,79 @@ class ScreenSaverSettingsTest(SaverTestCase):
         self.assertIsNotNone(ended, "the hack ends once the pane's window is gone")
         self.assertLess(ended, END_BOUND_S)
         self.assertEqual(os.listdir(daemon.data_dir()), [])
+        self.assertEqual(self.hack_errors(), [])
+
+    def overlay_shots(self, display, name, window="root"):
+        """Two pictures of the moving tunnel 0.4 s apart, once its overlays are in place (they
+        jump there some 2.7 s into the show); None when the tunnel does not move."""
+        def shoot(shot):
+            return display.screenshot(os.path.join(self.shots, f"{name}-{shot}.png"), window)
+        if not wait_for(lambda: moving_picture(shoot), 30, step=0.2):
+            return None
+        time.sleep(4)
+        first = shoot("overlays-a")
+        time.sleep(0.4)
+        return first, shoot("overlays-b")
+
+    def test_a_box_unticked_in_the_pane_is_off_in_the_preview_and_in_the_daemons_run(self):
+        # The saver's own dialog saved "Show FPS" on, and the pane has it ticked (--fps).
+        display = self.enterContext(VirtualDisplay(1024, 768))
+        daemon = self.enterContext(ScreenSaverDaemon(display, os.environ["DRELLION_BINARY"], nice=0,
+                                                     options="--fps ", saved="CheckBox_FPS      .Checked=1\r\n"))
+        output = self.enterContext(open(os.path.join(self.home, "settings.log"), "w"))
+        app, why = daemon.start_settings_app(output)
+        if not app:
+            self.skipTest(why)
+        self.addCleanup(self.close_app, app)
+        pids = wait_for(daemon.hack_pids, 30, step=0.05)
+        self.assertTrue(pids, "the preview pane starts the hack")
+        self.assertIn("--fps", command_line(pids[0]))
+        shots = self.overlay_shots(display, "pane-fps-ticked", hack_window(pids[0]))
+        self.assertIsNotNone(shots, "the tunnel moves in the preview pane")
+        self.assertGreater(light_in_both(*shots, PREVIEW_FPS_BOX), 10, "the FPS counter shows in the preview")
+
+        # The hack's settings dialog: untick "Show FPS", save.
+        before = display.xdotool("search", "--onlyvisible", "--name", "Drellion Settings").split()
+        display.xdotool("mousemove", *map(str, SETTINGS_BUTTON), "click", "1")
+        dialog = wait_for(lambda: [window for window in display.xdotool(
+            "search", "--onlyvisible", "--name", "Drellion Settings").split() if window not in before], 10)
+        self.assertTrue(dialog, "Settings... opens the hack's settings dialog")
+        display.xdotool("windowmove", dialog[0], *map(str, DIALOG_AT))
+        size = dict(re.findall(r"(WIDTH|HEIGHT)=(\d+)", display.xdotool("getwindowgeometry", "--shell", dialog[0])))
+        time.sleep(0.5)
+        display.screenshot(os.path.join(self.shots, "pane-dialog-fps-ticked.png"))
+        display.xdotool("mousemove", str(DIALOG_AT[0] + FPS_CHECK_BOX[0]), str(DIALOG_AT[1] + FPS_CHECK_BOX[1]),
+                        "click", "1")
+        time.sleep(0.5)
+        display.screenshot(os.path.join(self.shots, "pane-dialog-fps-unticked.png"))
+        display.xdotool("mousemove", str(DIALOG_AT[0] + int(size["WIDTH"]) - SAVE_FROM_BOTTOM_RIGHT[0]),
+                        str(DIALOG_AT[1] + int(size["HEIGHT"]) - SAVE_FROM_BOTTOM_RIGHT[1]), "click", "1")
+        def ours_without_fps():
+            ours = [line.split()[1:] for line in daemon.programs() if daemon.binary in line]
+            return [arguments for arguments in ours if "--fps" not in arguments]
+        saved = wait_for(ours_without_fps, 10)
+        self.assertEqual(saved, [[daemon.binary, "--root"]], "the programs line has no --fps any more")
+
+        # The preview restarts the hack with the saved command line: no FPS counter, though
+        # the saver's own settings file still has it on.
+        restarted = wait_for(lambda: [pid for pid in daemon.hack_pids() if "--fps" not in command_line(pid)], 30,
+                             step=0.05)
+        self.assertTrue(restarted, "the preview runs the saved command line")
+        self.assertEqual(command_line(restarted[0])[:3], [daemon.binary, "--root", "--window-id"])
+        shots = self.overlay_shots(display, "pane-fps-unticked", hack_window(restarted[0]))
+        self.assertIsNotNone(shots, "the tunnel moves in the preview pane")
+        self.assertLess(light_in_both(*shots, PREVIEW_FPS_BOX), 5, "no FPS counter in the preview")
+        display.xdotool("key", "ctrl+q")
+        self.assertEqual(app.wait(timeout=10), 0)
+
+        # The daemon's full-screen run: the clock (on by default) but no FPS counter.
+        pid = daemon.activate()
+        self.assertIsNotNone(pid, "the daemon starts the hack")
+        self.assertEqual(command_line(pid), [daemon.binary, "--root"])
+        shots = self.overlay_shots(display, "daemon-fps-unticked")
+        self.assertIsNotNone(shots, "the tunnel moves in the daemon's window")
+        self.assertGreater(light_in_both(*shots, SCREEN_CLOCK_BOX), 200, "the clock shows in the bottom right")
+        self.assertLess(light_in_both(*shots, SCREEN_FPS_BOX), 10, "no FPS counter in the top left")
         self.assertEqual(self.hack_errors(), [])
 
 

@@ -15,13 +15,13 @@ WINE_FONTS = "/usr/share/wine/fonts"
 
 # The dialog's client width and outer height at 96 dpi (Xvfb's resolution).
 CLIENT_WIDTH = 536
-OUTER_HEIGHT = 340
+OUTER_HEIGHT = 366
 # Where Wine's caption and border put the client area inside the window at 96 dpi.
 CLIENT_OFFSET = (3, 22)
 # Points inside the dialog's client area, 96-dpi pixels, clear of every control's edge.
 POINTS = {
-    "ok": (384, 291),
-    "about": (479, 251),
+    "ok": (384, 317),
+    "about": (479, 277),
     "radio_24": (50, 206),
     "label_master": (30, 28),
     "group_misc": (150, 117),
@@ -31,7 +31,7 @@ POINTS = {
 PICTURE = (265, 10, 262, 134)
 # The Products line's label in the client area (left, top, height), the 256 pixels it had before
 # labels took their texts' widths, and the left edge of the Visit button beside it.
-PRODUCTS_LABEL = (16, 244, 13)
+PRODUCTS_LABEL = (16, 270, 13)
 PRODUCTS_OLD_WIDTH = 256
 VISIT_LEFT = 342
 

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ public:
         CaptionOrder.push_back(control);
     }
     void SetValue(SettingId setting, int value) override { Values[setting] = value; }
+    void SetMonitorChoice(MonitorMode mode) override { MonitorChoice = mode; }
     void SetEnabled(AdjustmentControl control, bool enabled) override { Enabled[control] = enabled; }
     void ShowForm() override { Shown = true; }
     void ShowError(const std::string& message) override { Errors.push_back(message); }
@@ -76,6 +78,7 @@ public:
     std::map<AdjustmentControl, std::string> Captions;
     std::vector<AdjustmentControl> CaptionOrder;
     std::map<SettingId, int> Values;
+    std::optional<MonitorMode> MonitorChoice;  // what the choice shows, once set
     std::map<AdjustmentControl, bool> Enabled;
     bool Shown = false;
     std::vector<std::string> Errors;

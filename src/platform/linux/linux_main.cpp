@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "resources/embedded_resource_table.h"
 #include "shell/gamma_watchdog_mode.h"
 #include "shell/idle_mode.h"
+#include "shell/long_options.h"
 #include "shell/shell_choice.h"
 #include "shell/start_saver.h"
 #include "shell/usage.h"
@@ -32,6 +34,14 @@ int ListResources() {
                     static_cast<std::size_t>(resource.End - resource.Begin));
     }
     return 0;
+}
+
+// Says why the command line cannot run, and where the usage is; the exit code.
+int RefuseCommandLine(const std::string& problem) {
+    using namespace drellion;
+    X11SaverPlatform({true, 0}).ReportError(problem);
+    std::fprintf(stderr, "%s\n", MessageText(MessageId::UsageHint).c_str());
+    return 1;
 }
 
 // "--idle MINUTES": a show after each idle period of the user's, as the compositor tells it.
@@ -102,7 +112,14 @@ int Run(const std::vector<std::string>& arguments) {
         std::fputs(answer->c_str(), stdout);
         return 0;
     }
-    const auto hack = ParseHackArguments(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+    // A command line that cannot be understood says so and starts nothing.
+    if (const auto problem = LongOptionProblem(arguments)) return RefuseCommandLine(*problem);
+    std::optional<HackArguments> hack;
+    try {
+        hack = ParseHackArguments(arguments, std::getenv("XSCREENSAVER_WINDOW"));
+    } catch (const HackArgumentError& error) {
+        return RefuseCommandLine(error.what());
+    }
     if (hack) {
         X11SaverPlatform platform({false, hack->RootWindow ? 0 : hack->Window});
         return StartHackShow(*hack, platform);

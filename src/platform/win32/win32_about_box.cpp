@@ -82,7 +82,8 @@ void Win32AboutView::BuildControls() {
             case ControlKind::GroupBox:
             case ControlKind::TrackBar:
             case ControlKind::CheckBox:
-            case ControlKind::RadioButton: continue;  // the box has none
+            case ControlKind::RadioButton:
+            case ControlKind::Choice: continue;  // the box has none
         }
         controls_[static_cast<std::size_t>(row.Id)] = control;
     }

@@ -165,6 +165,14 @@ void Win32AdjustmentView::BuildControls() {
                 control = CreateControl(window_, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, id);
                 role = KeyRole;
                 break;
+            case ControlKind::Choice:
+                control = CreateControl(window_, WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, id);
+                for (const MonitorMode mode : MonitorChoices) {
+                    SendMessageW(control, CB_ADDSTRING, 0,
+                                 reinterpret_cast<LPARAM>(WideFromUtf8(MonitorChoiceText(mode)).c_str()));
+                }
+                role = KeyRole;
+                break;
         }
         previous = row->Kind;
         controls_[static_cast<std::size_t>(row->Id)] = control;
@@ -188,6 +196,11 @@ void Win32AdjustmentView::Layout(UINT dpi) {
     for (const AdjustmentControl trackBar : {TrackBar_Volume, TrackBar_Gamma}) {
         SendMessageW(Control(trackBar), TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scale.Px(TrackBarThumbLength)), 0);
     }
+    // A drop-down list's window reaches down over its open list: room for its items.
+    const LayoutRect choice = FormPlace(ComboBox_Monitors);
+    SetWindowPos(Control(ComboBox_Monitors), nullptr, 0, 0, scale.Px(choice.Width),
+                 scale.Px(choice.Height * (1 + static_cast<int>(std::size(MonitorChoices)) * 2)),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (font_) DeleteObject(font_);
     font_ = font;
     // Labels take the width their texts need in this font.
@@ -228,6 +241,14 @@ void Win32AdjustmentView::SetValue(SettingId setting, int value) {
     } else {
         SendMessageW(control, BM_SETCHECK, value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
     }
+}
+
+void Win32AdjustmentView::SetMonitorChoice(MonitorMode mode) {
+    HWND control = Control(ComboBox_Monitors);
+    if (!control) return;
+    // CB_SETCURSEL sends no CBN_SELCHANGE: nothing reports back.
+    const auto* at = std::find(std::begin(MonitorChoices), std::end(MonitorChoices), mode);
+    SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(at - std::begin(MonitorChoices)), 0);
 }
 
 void Win32AdjustmentView::SetEnabled(AdjustmentControl control, bool enabled) {
@@ -299,6 +320,12 @@ void Win32AdjustmentView::OnTrackBar(HWND trackBar) {
     }
 }
 
+void Win32AdjustmentView::OnMonitorChoice() {
+    const LRESULT picked = SendMessageW(Control(ComboBox_Monitors), CB_GETCURSEL, 0, 0);
+    if (!presenter_ || picked < 0 || picked >= static_cast<LRESULT>(std::size(MonitorChoices))) return;
+    presenter_->MonitorChoiceChanged(MonitorChoices[picked]);
+}
+
 LRESULT Win32AdjustmentView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT shared = 0;
     if (HandleDialogWindowMessage(window_, message, wParam, lParam, [this](UINT dpi) { Layout(dpi); }, shared)) {
@@ -306,7 +333,11 @@ LRESULT Win32AdjustmentView::HandleMessage(UINT message, WPARAM wParam, LPARAM l
     }
     switch (message) {
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) OnClicked(ControlOfId(LOWORD(wParam)));
+            if (lParam != 0 && ControlOfId(LOWORD(wParam)) == ComboBox_Monitors) {
+                if (HIWORD(wParam) == CBN_SELCHANGE) OnMonitorChoice();
+            } else if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+                OnClicked(ControlOfId(LOWORD(wParam)));
+            }
             return 0;
         case WM_HSCROLL:
             if (lParam != 0) OnTrackBar(reinterpret_cast<HWND>(lParam));

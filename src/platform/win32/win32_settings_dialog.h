@@ -27,6 +27,7 @@ public:
     void Connect(AdjustmentDialog& presenter) override;
     void SetCaption(AdjustmentControl control, const std::string& text) override;
     void SetValue(SettingId setting, int value) override;
+    void SetMonitorChoice(MonitorMode mode) override;
     void SetEnabled(AdjustmentControl control, bool enabled) override;
     void ShowForm() override;
     void ShowError(const std::string& message) override;
@@ -56,6 +57,8 @@ private:
     void OnClicked(AdjustmentControl control);
     // A track bar moved.
     void OnTrackBar(HWND trackBar);
+    // The monitor choice changed: tells the presenter which one is picked.
+    void OnMonitorChoice();
     // The dialog's own messages.
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -45,7 +45,8 @@ void GtkAboutView::BuildControls() {
             case ControlKind::GroupBox:
             case ControlKind::TrackBar:
             case ControlKind::CheckBox:
-            case ControlKind::RadioButton: continue;  // the box has none
+            case ControlKind::RadioButton:
+            case ControlKind::Choice: continue;  // the box has none
         }
         widgets_[static_cast<std::size_t>(row.Id)] = layout.Place(widget, FormPlace(row.Id));
     }

@@ -93,6 +93,12 @@ void GtkAdjustmentView::BuildControls() {
                 }
                 break;
             case ControlKind::Button: widget = gtk_button_new_with_label(""); break;
+            case ControlKind::Choice:
+                widget = gtk_combo_box_text_new();
+                for (const MonitorMode mode : MonitorChoices) {
+                    gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(widget), MonitorChoiceText(mode));
+                }
+                break;
         }
         widgets_[static_cast<std::size_t>(row.Id)] = layout.Place(widget, FormPlace(row.Id));
     }
@@ -136,6 +142,7 @@ void GtkAdjustmentView::ConnectSignals() {
     for (const AdjustmentControl button : {Button_Restore, Button_Visit, Button_About, Button_OK, Button_Cancel}) {
         g_signal_connect(Widget(button), "clicked", G_CALLBACK(OnClicked), &bindings_[static_cast<std::size_t>(button)]);
     }
+    g_signal_connect(Widget(ComboBox_Monitors), "changed", G_CALLBACK(OnChoiceChanged), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(window_, "button-press-event", G_CALLBACK(OnButtonPress), this);
     g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
@@ -165,6 +172,15 @@ void GtkAdjustmentView::SetValue(SettingId setting, int value) {
     } else {
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), value != 0);
     }
+    updating_ = false;
+}
+
+void GtkAdjustmentView::SetMonitorChoice(MonitorMode mode) {
+    GtkWidget* widget = Widget(AdjustmentControl::ComboBox_Monitors);
+    if (!widget) return;
+    const auto* at = std::find(std::begin(MonitorChoices), std::end(MonitorChoices), mode);
+    updating_ = true;
+    gtk_combo_box_set_active(GTK_COMBO_BOX(widget), static_cast<gint>(at - std::begin(MonitorChoices)));
     updating_ = false;
 }
 
@@ -220,6 +236,13 @@ void GtkAdjustmentView::OnToggled(GtkToggleButton* button, gpointer data) {
     GtkAdjustmentView* view = binding->View;
     if (view->updating_ || !view->presenter_) return;
     view->presenter_->ControlChanged(binding->Setting, gtk_toggle_button_get_active(button) ? 1 : 0);
+}
+
+void GtkAdjustmentView::OnChoiceChanged(GtkComboBox* box, gpointer self) {
+    auto* view = static_cast<GtkAdjustmentView*>(self);
+    const gint active = gtk_combo_box_get_active(box);
+    if (view->updating_ || !view->presenter_ || active < 0 || active >= static_cast<gint>(std::size(MonitorChoices))) return;
+    view->presenter_->MonitorChoiceChanged(MonitorChoices[active]);
 }
 
 void GtkAdjustmentView::OnClicked(GtkButton*, gpointer data) {

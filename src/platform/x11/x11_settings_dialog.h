@@ -24,6 +24,7 @@ public:
     void Connect(AdjustmentDialog& presenter) override;
     void SetCaption(AdjustmentControl control, const std::string& text) override;
     void SetValue(SettingId setting, int value) override;
+    void SetMonitorChoice(MonitorMode mode) override;
     void SetEnabled(AdjustmentControl control, bool enabled) override;
     void ShowForm() override;
     void ShowError(const std::string& message) override;
@@ -57,6 +58,8 @@ private:
     static void OnToggled(GtkToggleButton* button, gpointer binding);
     // One of the five buttons was clicked.
     static void OnClicked(GtkButton* button, gpointer binding);
+    // The monitor choice changed: tells the presenter which one is picked.
+    static void OnChoiceChanged(GtkComboBox* box, gpointer self);
     // A key on the dialog or any of its controls.
     static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
     // A mouse button on the dialog's surface, its picture, a group box or a label drags it.

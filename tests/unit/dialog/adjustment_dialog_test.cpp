@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/saver_version.h"
+#include "settings/user_settings_file.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -218,7 +221,8 @@ TEST(AdjustmentDialog, OkWritesTheExactFileAndCloses) {
               "CheckBox_Mouse    .Checked=0\r\n"
               "CheckBox_ShowTime .Checked=1\r\n"
               "RadioButton_12    .Checked=0\r\n"
-              "RadioButton_24    .Checked=1\r\n");
+              "RadioButton_24    .Checked=1\r\n"
+              "Monitors=primary\r\n");
     EXPECT_EQ(fixture.View.CloseCount, 1);
     EXPECT_TRUE(dialog.IsClosed());
 }
@@ -241,7 +245,43 @@ TEST(AdjustmentDialog, OkReplacesKeysWhereTheyStandAndAppendsNewOnes) {
               "CheckBox_ShowTime .Checked=1\r\n"
               "RadioButton_12    .Checked=1\r\n"
               "RadioButton_24    .Checked=0\r\n"
+              "Monitors=primary\r\n"
               "\r\n[Tail]\r\ny=2\r\n");
+}
+
+TEST(AdjustmentDialog, TheMonitorChoiceLoadsSavesAndRestores) {
+    struct Case {
+        const char* User;
+        MonitorMode Shown;
+    };
+    // A file without the key, or with a word of no choice, shows the main monitor.
+    for (const Case& c : {Case{nullptr, MonitorMode::Primary}, Case{"Monitors=all\r\n", MonitorMode::All},
+                          Case{"Monitors=primary\r\n", MonitorMode::Primary},
+                          Case{"Monitors=both\r\n", MonitorMode::Primary}}) {
+        DialogFixture fixture(c.User);
+        AdjustmentDialog& dialog = fixture.Open();
+        EXPECT_EQ(fixture.View.MonitorChoice, c.Shown) << (c.User ? c.User : "no file");
+        EXPECT_EQ(dialog.MonitorChoice(), c.Shown);
+        EXPECT_EQ(fixture.View.Caption(AdjustmentControl::Label_Monitors), "Tunnel on:");
+    }
+
+    // Picked, saved by OK where the key stood, and read by the show as the same choice.
+    DialogFixture fixture("Monitors=primary\r\nCheckBox_FPS      .Checked=1\r\n");
+    AdjustmentDialog& dialog = fixture.Open();
+    dialog.MonitorChoiceChanged(MonitorMode::All);
+    dialog.Button_OKClick();
+    const std::string saved = fixture.Read(UserSettingsFileName);
+    EXPECT_EQ(saved.rfind("[Adjustment_Form_Section]\r\nMonitors=all\r\nCheckBox_FPS      .Checked=1\r\n", 0), 0u) << saved;
+    EXPECT_EQ(ReadMonitorChoice(fixture.Files().UserSettings), MonitorMode::All);
+
+    // Restore Defaults puts the main monitor back; Cancel then leaves no file.
+    DialogFixture restored("Monitors=all\r\n");
+    AdjustmentDialog& again = restored.Open();
+    again.Button_RestoreClick();
+    EXPECT_EQ(restored.View.MonitorChoice, MonitorMode::Primary);
+    EXPECT_EQ(again.MonitorChoice(), MonitorMode::Primary);
+    again.Button_CancelClick();
+    EXPECT_FALSE(restored.Exists(UserSettingsFileName));
 }
 
 TEST(AdjustmentDialog, AFailedSaveShowsTheErrorAndKeepsTheDialog) {
@@ -321,10 +361,11 @@ TEST(AdjustmentDialog, CaptionsComeFromTextTxtInOrder) {
     EXPECT_EQ(view.Caption(CheckBox_Mouse), "Exit on Mouse Move");
     EXPECT_EQ(view.Caption(Button_Visit), "Visit...");
     EXPECT_EQ(view.Caption(Label_Products), "Visit our official web-site for more great 3D screensavers");
-    // After the two percentage labels of creation, the captions in the order of text.txt.
+    // After the labels of creation (the two percentages and the monitor choice's, which
+    // text.txt has none for), the captions in the order of text.txt.
     std::vector<AdjustmentControl> applied;
     for (const AdjustmentControl control : view.CaptionOrder) {
-        if (control != Label_Volume && control != Label_Gamma) applied.push_back(control);
+        if (control != Label_Volume && control != Label_Gamma && control != Label_Monitors) applied.push_back(control);
     }
     const auto order = DialogCaptionOrder();
     EXPECT_EQ(applied, std::vector<AdjustmentControl>(order.begin(), order.end()));
@@ -416,7 +457,7 @@ TEST(AboutBox, TakesTheNameAndItsCaptions) {
     dialog.Button_AboutClick();
     const test::FakeAboutState& about = *fixture.View.Abouts.at(0);
     using enum AboutControl;
-    EXPECT_EQ(about.Captions.at(Label_Name), "Drellion 3D Screensaver");
+    EXPECT_EQ(about.Captions.at(Label_Name), std::string("Drellion 3D Screensaver, version ") + SaverVersion());
     EXPECT_EQ(about.Captions.at(About_Form), "About");
     EXPECT_EQ(about.Captions.at(Button_Bout_OK), "OK");
     EXPECT_FALSE(about.Captions.at(Label_Bout_1).empty());

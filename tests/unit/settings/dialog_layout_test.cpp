@@ -29,7 +29,7 @@ bool Inside(const LayoutRect& inner, const LayoutRect& outer, int inset) {
 // True for the kinds of control that take the focus.
 bool TakesFocus(ControlKind kind) {
     return kind == ControlKind::TrackBar || kind == ControlKind::CheckBox || kind == ControlKind::RadioButton ||
-           kind == ControlKind::Button;
+           kind == ControlKind::Button || kind == ControlKind::Choice;
 }
 
 // The checks every form's table passes, for the dialog and for the About box alike.
@@ -114,8 +114,9 @@ TEST(DialogLayout, PlacesInGroupsAddUpToTheFormsPixels) {
     for (const Case& c : {Case{AdjustmentControl::Label_Master, {20, 24, 77, 13}},
                           Case{AdjustmentControl::TrackBar_Gamma, {272, 192, 250, 25}},
                           Case{AdjustmentControl::RadioButton_24, {40, 198, 117, 17}},
-                          Case{AdjustmentControl::Button_Cancel, {435, 280, 87, 23}},
-                          Case{AdjustmentControl::GroupBox_Products, {8, 224, 525, 50}}}) {
+                          Case{AdjustmentControl::Button_Cancel, {435, 306, 87, 23}},
+                          Case{AdjustmentControl::GroupBox_Products, {8, 250, 525, 50}},
+                          Case{AdjustmentControl::ComboBox_Monitors, {344, 220, 130, 21}}}) {
         EXPECT_EQ(FormPlace(c.Control), c.Expected) << ControlName(c.Control);
     }
     // The About box's contents sit in its bevel at (8, 8).
@@ -158,8 +159,9 @@ TEST(DialogLayout, LabelsTakeTheirTextsSizeWithinTheirRoom) {
         {"wider than its row", Label_Gam, {87, 14}, {276, 170, 87, 14}},
         {"stops short of the percentage on its line", Label_Gam, {500, 13}, {276, 170, 112, 13}},
         {"stops inside its group box", Label_Gamma, {500, 13}, {392, 170, 133, 13}},
-        {"the products line grows up to the Visit button", Label_Products, {302, 13}, {16, 244, 302, 13}},
-        {"but no further", Label_Products, {900, 13}, {16, 244, 322, 13}},
+        {"the products line grows up to the Visit button", Label_Products, {302, 13}, {16, 270, 302, 13}},
+        {"but no further", Label_Products, {900, 13}, {16, 270, 322, 13}},
+        {"the monitor choice's label stops short of the choice", Label_Monitors, {200, 13}, {276, 224, 64, 13}},
         {"a taller text stops above the track bar", Label_Master, {40, 30}, {20, 24, 40, 17}},
         {"an empty text keeps a line's height", Label_Volume, {0, 0}, {129, 24, 0, 13}},
     };

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/saver_paths.h"
 #include "resources/find_resource.h"
@@ -64,7 +65,8 @@ TEST(LoadSettings, UserValuesOverrideTheDefaults) {
     };
     const Case cases[] = {
         {"CheckBox_ShowTime .Checked=0\r\nRadioButton_12    .Checked=1\r\n", false, false, false, false},
-        {"RadioButton_12    .Checked=1\r\nRadioButton_24    .Checked=1\r\n", true, true, false, false},
+        // Both formats would draw two clocks over each other: the 12-hour one stays.
+        {"RadioButton_12    .Checked=1\r\nRadioButton_24    .Checked=1\r\n", true, false, false, false},
         {"RadioButton_12    .Checked=0\r\nRadioButton_24    .Checked=1\r\n", false, true, false, false},
         {"checkbox_fps      .CHECKED = -1 \r\nCheckBox_Mouse    .Checked=0x10\r\n", true, false, true, true},
         {"CheckBox_FPS .Checked=1\r\nCheckBox_Mouse    .Checked=yes\r\n", true, false, false, false},
@@ -115,13 +117,54 @@ TEST(LoadSettings, TheMonitorsKeyChoosesAllOnlyWhenItSaysSo) {
     }
 }
 
-TEST(LoadSettings, VolumePassesUnchangedAndOnlyWithMusicOn) {
+TEST(LoadSettings, VolumePassesWithinItsRangeAndOnlyWithMusicOn) {
     test::TempFolder folder;
-    EXPECT_EQ(Load(folder, ShippedSettingsTxt(), "TrackBar_Volume   .Position=150\r\n").Volume, 150);
+    EXPECT_EQ(Load(folder, ShippedSettingsTxt(), "TrackBar_Volume   .Position=150\r\n").Volume, 99);
+    EXPECT_EQ(Load(folder, ShippedSettingsTxt(), "TrackBar_Volume   .Position=-3\r\n").Volume, 0);
+    EXPECT_EQ(Load(folder, ShippedSettingsTxt(), "TrackBar_Volume   .Position=0x10\r\n").Volume, 16);
     EXPECT_EQ(Load(folder, ShippedSettingsTxt(), "TrackBar_Volume   .Position=junk\r\n").Volume, 55);
     const Loaded off = Load(folder, ShippedSettingsTxt(), "CheckBox_Music    .Checked=0\r\nTrackBar_Volume   .Position=7\r\n");
     EXPECT_FALSE(off.Settings.MusicEnabled);
     EXPECT_EQ(off.Volume, std::nullopt);
+}
+
+TEST(LoadSettings, EachValueNotTakenAsWrittenGivesOneWarningWithKeyValueAndValueUsed) {
+    struct Case {
+        const char* User;
+        std::vector<std::string> Warnings;  // after "<file>: "
+    };
+    const Case cases[] = {
+        {"TrackBar_Volume   .Position=55\r\nTrackBar_Gamma    .Position=150\r\nCheckBox_FPS      .Checked=1\r\n"
+         "RadioButton_24    .Checked=1\r\nRadioButton_12    .Checked=0\r\nMonitors=all\r\n",
+         {}},
+        {"TrackBar_Volume   .Position=loud\r\n",
+         {"TrackBar_Volume   .Position=loud is not a number; using 55"}},
+        {"TrackBar_Gamma    .Position=999\r\n",
+         {"TrackBar_Gamma    .Position=999 is outside 30 to 150; using 150"}},
+        {"TrackBar_Volume   .Position=100\r\nTrackBar_Gamma    .Position=12\r\n",
+         {"TrackBar_Volume   .Position=100 is outside 0 to 99; using 99",
+          "TrackBar_Gamma    .Position=12 is outside 30 to 150; using 30"}},
+        {"RadioButton_12    .Checked=1\r\nRadioButton_24    .Checked=1\r\n",
+         {"RadioButton_12    .Checked=1 and RadioButton_24    .Checked=1 ask for both clock formats; "
+          "using RadioButton_24    .Checked=0"}},
+        {"CheckBox_FPS      .Checked=yes\r\nCheckBox_Mouse    .Checked=2\r\n",
+         {"CheckBox_FPS      .Checked=yes is not a number; using 0",
+          "CheckBox_Mouse    .Checked=2 is neither 0 nor 1; using 1"}},
+        {"Monitors=both\r\n", {"Monitors=both is neither primary nor all; using primary"}},
+        // A format's buttons are not read as clocks while the clock is off, but still checked.
+        {"CheckBox_ShowTime .Checked=0\r\nRadioButton_12    .Checked=1\r\nRadioButton_24    .Checked=1\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        folder.Write("settings.txt", ShippedSettingsTxt());
+        folder.Write(UserSettingsFileName, std::string("[Adjustment_Form_Section]\r\n") + c.User);
+        const SettingsFiles files{folder.Path() / "settings.txt", folder.Path() / UserSettingsFileName};
+        std::vector<std::string> warnings;
+        LoadSettings(files, [](int) {}, [&](const std::string& line) { warnings.push_back(line); });
+        std::vector<std::string> expected;
+        for (const std::string& line : c.Warnings) expected.push_back(files.UserSettings.string() + ": " + line);
+        EXPECT_EQ(warnings, expected) << c.User;
+    }
 }
 
 TEST(LoadSettings, GarbageFilesGiveDefaultsNotCrashes) {

@@ -65,6 +65,23 @@ TEST(HackArguments, IdsBeyondTheProtocols29BitsAreWindowsThatDoNotExist) {
     }
 }
 
+TEST(HackArguments, AMissingValueSaysWhatTheOptionNeeds) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--root", "--volume"}, "--volume needs a value from 0 to 99"},
+        {{"-root", "-gamma"}, "--gamma needs a value from 30 to 150"},
+        {{"--root", "--monitors"}, "--monitors needs a value: primary or all"},
+        {{"--root", "--fsp"}, "unknown option '--fsp'"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        try {
+            ParseHackArguments(arguments, nullptr);
+            ADD_FAILURE() << message;
+        } catch (const HackArgumentError& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
+}
+
 TEST(HackArguments, NumbersTakeTheRangesOfTheDialogsTrackBars) {
     struct Case {
         const char* Option;

@@ -167,7 +167,8 @@ TEST(Preview, FailuresAreToldQuietlyWithTheirExitCodes) {
         std::string Told;
     };
     const Case cases[] = {
-        {"host 0", {"/p", "0"}, false, false, 0, "Quietly no preview window given"},
+        {"no host", {"/p"}, false, false, 1, "Quietly no preview window given"},
+        {"host 0", {"/p", "0"}, false, false, 1, "Quietly no preview window given"},
         {"no such window", {"/p", "77"}, true, false, 0, "Quietly 77 is not a window to preview in"},
         {"no display", {"/p", "77"}, false, true, 1, "Quietly the preview needs an X display (is DISPLAY set?)"},
     };
@@ -243,7 +244,7 @@ TEST(RunShow, MusicFollowsTheSettingsAndTheMode) {
         {{"/u", "77"}, "", false, {"SoundInit", "SetFromSettingsPreview", "SetVolume 55", "ReleaseGL", "NotifyHost 77", "SoundStop all"}, {"MusicPlay track.mus"}},
         {{"/u", "0"}, "", false, {"ReleaseGL"}, {"NotifyHost 0"}},
         {{"/s"}, "", true, {"SetVolume 55", "SoundStop all"}, {"MusicPlay track.mus"}},
-        {{"/s"}, "TrackBar_Volume   .Position=150\r\n", false, {"SetVolume 150"}, {}},
+        {{"/s"}, "TrackBar_Volume   .Position=150\r\n", false, {"SetVolume 99"}, {}},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -270,14 +271,19 @@ TEST(RunShow, WhenAnotherShowOnTheDeskPlaysTheMusicThisOneStaysSilent) {
 TEST(RunShow, TheShowIsOpenedForTheMonitorsTheSettingsOrTheHacksOptionChoose) {
     struct Case {
         const char* User;
+        bool Hack;
         std::optional<MonitorMode> Option;
         MonitorMode Expected;
     };
+    // A hack's command line is the whole truth: without the option it is the default, whatever
+    // the saved file says.
     const Case cases[] = {
-        {"", std::nullopt, MonitorMode::Primary},
-        {"Monitors=all\r\n", std::nullopt, MonitorMode::All},
-        {"Monitors=all\r\n", MonitorMode::Primary, MonitorMode::Primary},
-        {"", MonitorMode::All, MonitorMode::All},
+        {"", false, std::nullopt, MonitorMode::Primary},
+        {"Monitors=all\r\n", false, std::nullopt, MonitorMode::All},
+        {"", true, std::nullopt, MonitorMode::Primary},
+        {"Monitors=all\r\n", true, std::nullopt, MonitorMode::Primary},
+        {"Monitors=all\r\n", true, MonitorMode::Primary, MonitorMode::Primary},
+        {"", true, MonitorMode::All, MonitorMode::All},
     };
     for (const Case& c : cases) {
         test::TempFolder folder;
@@ -285,8 +291,8 @@ TEST(RunShow, TheShowIsOpenedForTheMonitorsTheSettingsOrTheHacksOptionChoose) {
         test::NullSaverPlatform platform(folder.Path());
         HackArguments hack;
         hack.Overrides.Monitors = c.Option;
-        EXPECT_EQ(StartHackShow(hack, platform), 0);
-        EXPECT_EQ(platform.ShowMonitors, c.Expected) << c.User << " / option " << c.Option.has_value();
+        EXPECT_EQ(c.Hack ? StartHackShow(hack, platform) : StartSaver({"/s"}, platform), 0);
+        EXPECT_EQ(platform.ShowMonitors, c.Expected) << c.User << " / hack " << c.Hack << " / option " << c.Option.has_value();
     }
 }
 
@@ -448,14 +454,27 @@ TEST(RunShow, HackOverridesApplyToTheRun) {
     EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "SetVolume 80", "WriteGamma", "WriteGamma", "ReleaseGL"}));
     EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 
-    // Music turned on by an option over a stored "off" plays at the stored volume.
+    // The saved file is not read: music off, another volume, a broken gamma and a second clock
+    // format there change nothing and are not even warned of; the run has the defaults.
     test::TempFolder stored;
-    WriteUserSettings(stored, "CheckBox_Music    .Checked=0\r\nTrackBar_Volume   .Position=23\r\n");
-    test::NullSaverPlatform musicOn(stored.Path());
-    HackArguments withMusic;
-    withMusic.Overrides.Music = true;
-    EXPECT_EQ(StartHackShow(withMusic, musicOn), 0);
-    EXPECT_TRUE(InOrder(musicOn.Log, {"SoundInit", "SetVolume 23", "MusicPlay track.mus", "SoundStop all"}));
+    WriteUserSettings(stored, "CheckBox_Music    .Checked=0\r\nTrackBar_Volume   .Position=23\r\n"
+                              "TrackBar_Gamma    .Position=999\r\nRadioButton_24    .Checked=1\r\n");
+    test::NullSaverPlatform defaults(stored.Path());
+    EXPECT_EQ(StartHackShow(HackArguments{}, defaults), 0);
+    EXPECT_TRUE(InOrder(defaults.Log, {"SoundInit", "SetVolume 55", "MusicPlay track.mus", "SoundStop all"}));
+    EXPECT_EQ(std::count_if(defaults.Log.begin(), defaults.Log.end(),
+                            [](const std::string& entry) { return entry.rfind("WriteGamma", 0) == 0 ||
+                                                                  entry.rfind("Quietly", 0) == 0; }),
+              0);
+
+    // The same file in the saver's own mode: its values apply, each bad one told once.
+    test::NullSaverPlatform own(stored.Path());
+    EXPECT_EQ(StartSaver({"/s"}, own), 0);
+    EXPECT_EQ(std::count(own.Log.begin(), own.Log.end(), "MusicPlay track.mus"), 0);
+    EXPECT_EQ(std::count_if(own.Log.begin(), own.Log.end(),
+                            [](const std::string& entry) { return entry.find("Position=999 is outside 30 to 150; "
+                                                                             "using 150") != std::string::npos; }),
+              1);
 }
 
 }  // namespace

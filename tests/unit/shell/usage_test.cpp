@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "files/saver_paths.h"
+
 namespace drellion {
 namespace {
 
@@ -30,6 +32,11 @@ TEST(Usage, NamesEveryOptionOfTheHackCommandLineWithItsRange) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
     EXPECT_NE(text.find("music volume, 0 to 99"), std::string::npos);
+    // Only what works on Linux, and where the saved settings are.
+    EXPECT_EQ(text.find("/a"), std::string::npos);
+    EXPECT_NE(text.find("fractions such as 0.5"), std::string::npos);
+    EXPECT_NE(text.find(std::string("drellion/") + UserSettingsFileName), std::string::npos);
+    EXPECT_NE(text.find("takes its\ndefault, not the saved one"), std::string::npos);
     EXPECT_NE(text.find("gamma in per cent, 30 to 150"), std::string::npos);
 }
 
