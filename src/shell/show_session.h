@@ -17,6 +17,7 @@ struct ShowLaunch {
     bool FromSettingsPreview = false;  // the "u" mode: no music, the host hears of the end
     std::int64_t HostWindow = 0;
     SettingsOverrides Overrides;       // settings given on a hack's command line
+    bool InputEnds = true;             // false in a web page: input ends nothing
 };
 
 // Runs the show; returns the exit code (0 after a normal end, 1 when it could not start).
