@@ -33,6 +33,8 @@ public:
     // A page is one run: nothing of another run shares its files.
     std::int64_t ProcessId() override { return 1; }
     bool ProcessRunning(std::int64_t pid) override { return pid == 1; }
+    // The page's one run has no other to be told from.
+    std::string ProcessStamp(std::int64_t pid) override { return pid == 1 ? "page" : ""; }
 
 private:
     SystemClock clock_;  // steady time from the browser's performance clock, local time from Date
