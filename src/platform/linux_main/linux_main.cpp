@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@
 #include "platform/wayland/wayland_idle.h"
 #include "platform/wayland/wayland_saver_platform.h"
 #include "platform/x11/x11_saver_platform.h"
-#include "platform/x11/x11_signals.h"
+#include "platform/linux/linux_signals.h"
 #include "resources/embedded_resource_table.h"
 #include "shell/gamma_watchdog_mode.h"
 #include "shell/idle_mode.h"
@@ -47,7 +48,7 @@ int RefuseCommandLine(const std::string& problem) {
 // "--idle MINUTES": a show after each idle period of the user's, as the compositor tells it.
 int RunIdle(const std::string& minutes, drellion::LinuxShell shell) {
     using namespace drellion;
-    WaylandSaverPlatform platform;
+    WaylandSaverPlatform platform(std::make_unique<X11SaverPlatform>(X11ShowTarget{true, 0}));
     const auto timeoutMs = ParseIdleMinutes(minutes);
     if (!timeoutMs) {
         platform.ReportError(MessageText(MessageId::IdleBadMinutes, {minutes}));
@@ -129,7 +130,7 @@ int Run(const std::vector<std::string>& arguments) {
     const ShellChoice choice = ChooseShell(arguments, std::getenv("WAYLAND_DISPLAY"));
     if (IsIdleLaunch(choice.Arguments)) return RunIdle(choice.Arguments[1], choice.Shell);
     if (choice.Shell == LinuxShell::Wayland) {
-        WaylandSaverPlatform platform;
+        WaylandSaverPlatform platform(std::make_unique<X11SaverPlatform>(X11ShowTarget{true, 0}));
         return StartSaver(choice.Arguments, platform);
     }
     X11SaverPlatform platform({true, 0});
