@@ -95,6 +95,11 @@ enum class MessageId {
     WaylandNoGamma,
     IdleNeedsProtocol,
     IdleBadMinutes,
+    // The idle mode on X11, and one idle process per session.
+    IdleNeedsXSync,
+    XServerLost,
+    IdleAlreadyRunning,
+    IdleNoShowProcess,
     // The preview and the dialogs.
     PreviewWindowMissing,
     PreviewWindowInvalid,

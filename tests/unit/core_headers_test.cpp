@@ -23,7 +23,9 @@ const std::vector<HeaderOwner>& HeaderOwners() {
     static const std::vector<HeaderOwner> owners = {
         {"Win32", R"((windows|winuser|wingdi|commctrl|shellapi|shlobj|commdlg|wglext)\.h)", {"platform/win32/"}},
         {"Xlib and GLX", R"(X11/.*|GL/glx.*)", {"platform/x11/"}},
-        {"GTK and GLib", R"((gtk|gdk|glib|gio)[-/].*|glib\.h)", {"platform/gtk/"}},
+        {"GTK", R"((gtk|gdk)[-/].*)", {"platform/gtk/"}},
+        // GLib's main context and GDBus: the idle process's waits and its session-bus service.
+        {"GLib", R"((glib|gio)[-/].*|glib\.h)", {"platform/gtk/", "platform/linux/", "platform/x11/x11_idle.cpp"}},
         {"Wayland and EGL", R"(wayland-.*\.h|.*-client-protocol\.h|EGL/.*)", {"platform/wayland/"}},
         // The key table both Linux shells share names XKB's keysyms.
         {"XKB", R"(xkbcommon/.*)", {"platform/wayland/", "platform/linux/linux_keys.cpp"}},
@@ -110,8 +112,8 @@ TEST(CoreHeaders, TheOwnerTableCatchesWhatItIsFor) {
     // A check that matched nothing would pass on any code: each family must know its headers.
     const std::vector<std::pair<std::string, const char*>> samples = {
         {"windows.h", "Win32"},       {"commctrl.h", "Win32"},       {"shellapi.h", "Win32"},
-        {"X11/Xlib.h", "Xlib and GLX"}, {"GL/glx.h", "Xlib and GLX"}, {"gtk/gtk.h", "GTK and GLib"},
-        {"glib-unix.h", "GTK and GLib"}, {"SDL.h", "SDL"},             {"SDL2/SDL_audio.h", "SDL"},
+        {"X11/Xlib.h", "Xlib and GLX"}, {"GL/glx.h", "Xlib and GLX"}, {"gtk/gtk.h", "GTK"},
+        {"glib-unix.h", "GLib"}, {"SDL.h", "SDL"},             {"SDL2/SDL_audio.h", "SDL"},
         {"wayland-client.h", "Wayland and EGL"}, {"wayland-egl.h", "Wayland and EGL"},
         {"EGL/egl.h", "Wayland and EGL"}, {"xkbcommon/xkbcommon.h", "XKB"}, {"xkbcommon/xkbcommon-keysyms.h", "XKB"},
         {"xdg-shell-client-protocol.h", "Wayland and EGL"},
