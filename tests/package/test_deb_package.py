@@ -99,6 +99,24 @@ class DebPackageTest(unittest.TestCase):
         print(result.stdout + result.stderr, file=sys.stderr)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertNotRegex(result.stdout, r"(?m)^E: ")
+        # Full RELRO, immediate binding, PIE and the stack protector in every build; fortified
+        # functions only where the optimiser runs (not in a debug build).
+        hardening = set(re.findall(r"\b(hardening-[\w-]+)", result.stdout))
+        if os.environ.get("DRELLION_BUILD_TYPE") == "Debug":
+            hardening.discard("hardening-no-fortify-functions")
+        self.assertEqual(hardening, set())
+
+    def test_the_copyright_file_names_the_mit_licence(self):
+        with open(os.path.join(self.root, "usr/share/doc/drellion/copyright")) as file:
+            copyright = file.read()
+        self.assertRegex(copyright, r"(?m)^Format: https://www\.debian\.org/doc/packaging-manuals/copyright-format/1\.0/")
+        self.assertRegex(copyright, r"(?m)^Files: \*\nCopyright: 2026 The Drellion developers\nLicense: Expat$")
+        self.assertIn("MIT licence", copyright)
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "LICENSE")) as file:
+            licence = file.read()
+        # The same words as LICENSE, in the copyright file's folded form.
+        terms = licence.split("Permission is hereby granted", 1)[1].split()
+        self.assertIn(" ".join(terms), " ".join(copyright.replace("\n .\n", "\n").split()))
 
     def test_the_unpacked_program_and_hack_print_the_version(self):
         for program in (self.program, os.path.join(self.root, "usr/libexec/xscreensaver/drellion")):
@@ -156,7 +174,9 @@ class DebPackageTest(unittest.TestCase):
     def test_the_appstream_metadata_is_valid_and_names_this_release(self):
         metainfo = os.path.join(self.root, "usr/share/metainfo/com.example.drellion.metainfo.xml")
         with open(metainfo) as file:
-            self.assertIn(f'<release version="{VERSION}"', file.read())
+            text = file.read()
+            self.assertIn(f'<release version="{VERSION}"', text)
+            self.assertIn("<project_license>MIT</project_license>", text)
         if shutil.which("appstreamcli"):
             result = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo], capture_output=True, text=True)
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
