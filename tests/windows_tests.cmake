@@ -67,6 +67,7 @@ foreach(script IN LISTS e2e_windows_scripts)
     add_test(NAME e2e_windows_${name} COMMAND "${PYTHON3}" -m unittest -v ${name}
              WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/e2e_windows")
     set_tests_properties(e2e_windows_${name} PROPERTIES LABELS "e2e;wine" TIMEOUT 600 RUN_SERIAL ON
-        ENVIRONMENT "DRELLION_SCR=$<TARGET_FILE:drellion>;DRELLION_SETUP=${CMAKE_BINARY_DIR}/drellion-setup.exe;DRELLION_SETUP_SCR=${CMAKE_BINARY_DIR}/packaging/windows/staged/drellion.scr;DRELLION_VERSION=${PROJECT_VERSION};DRELLION_WINDOWS_BINARY=$<TARGET_FILE:drellion>;DRELLION_PREVIEW_HOST=$<TARGET_FILE:preview_host>;DRELLION_WINEPREFIX=${wine_state}/e2e-prefix;DRELLION_SHOTS=${CMAKE_BINARY_DIR}/screenshots")
+        ENVIRONMENT "DRELLION_SCR=$<TARGET_FILE:drellion>;DRELLION_SETUP=${CMAKE_BINARY_DIR}/drellion-setup.exe;DRELLION_ZIP=${CMAKE_BINARY_DIR}/drellion-${PROJECT_VERSION}-windows.zip;DRELLION_SETUP_SCR=${CMAKE_BINARY_DIR}/packaging/windows/staged/drellion.scr;DRELLION_VERSION=${PROJECT_VERSION};DRELLION_WINDOWS_BINARY=$<TARGET_FILE:drellion>;DRELLION_PREVIEW_HOST=$<TARGET_FILE:preview_host>;DRELLION_WINEPREFIX=${wine_state}/e2e-prefix;DRELLION_SHOTS=${CMAKE_BINARY_DIR}/screenshots")
 endforeach()
 set_tests_properties(e2e_windows_test_wine_setup PROPERTIES LABELS "e2e;wine;package")
+set_tests_properties(e2e_windows_test_windows_zip PROPERTIES LABELS "package")

@@ -1,6 +1,7 @@
 ; The setup program of Drellion 3D Screensaver, for the current user without administrator
-; rights. The build passes VERSION, SCR (drellion.scr), LAUNCHER (drellion-settings.exe), ICON
-; and OUTFILE. `drellion-setup.exe /S` installs silently, choosing the saver.
+; rights. The build passes VERSION, SCR (drellion.scr), LAUNCHER (drellion-settings.exe), ICON,
+; LICENSE (Drellion's licence), LICENCES (a folder of the built-in libraries' licences) and
+; OUTFILE. `drellion-setup.exe /S` installs silently, choosing the saver.
 ;
 ; Installs into %LOCALAPPDATA%\Programs\Drellion, adds a Start-menu shortcut to the settings
 ; dialog, registers the uninstaller in HKCU and, when "Use Drellion as my screen saver" is
@@ -38,13 +39,16 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "${PRODUCT} setup"
 VIAddVersionKey "CompanyName" "${PUBLISHER}"
-VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
+VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}, MIT licence"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\drellion-settings.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Open the settings of ${PRODUCT}"
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Drellion is free software under the MIT licence: nothing to accept, press Next."
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -70,6 +74,10 @@ Section "${PRODUCT}" SectionProgram
     SetOutPath "$INSTDIR"
     File "/oname=drellion.scr" "${SCR}"
     File "/oname=drellion-settings.exe" "${LAUNCHER}"
+    File "/oname=LICENSE.txt" "${LICENSE}"
+    SetOutPath "$INSTDIR\licences"
+    File /r "${LICENCES}\*.*"
+    SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortCut "${SHORTCUT}" "$INSTDIR\drellion-settings.exe" "" "$INSTDIR\drellion.scr" 0
 
@@ -142,6 +150,8 @@ Section "Uninstall"
     Delete "${SHORTCUT}"
     Delete "$INSTDIR\drellion.scr"
     Delete "$INSTDIR\drellion-settings.exe"
+    Delete "$INSTDIR\LICENSE.txt"
+    RMDir /r "$INSTDIR\licences"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"

@@ -22,7 +22,9 @@ UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drell
 OWN_KEY = r"HKCU\Software\Drellion"
 DIALOG_TITLE = "Drellion 3D Screensaver Configuration"
 SHORTCUT = "Drellion 3D Screensaver.lnk"
-INSTALLED = ["drellion-settings.exe", "drellion.scr", "uninstall.exe"]
+INSTALLED = ["LICENSE.txt", "drellion-settings.exe", "drellion.scr", "licences", "uninstall.exe"]
+# Each library built into the .scr has its licence texts in a folder of its own.
+LICENCE_FOLDERS = ["libjpeg-turbo", "libogg", "libopenmpt", "libsdl2", "libvorbis", "mingw-w64-runtime"]
 
 
 class WineSetupTest(WineTestCase):
@@ -109,6 +111,12 @@ class WineSetupTest(WineTestCase):
                 self.run_setup()
 
                 self.assertEqual(sorted(os.listdir(self.install_folder())), INSTALLED)
+                licences = os.path.join(self.install_folder(), "licences")
+                self.assertEqual(sorted(os.listdir(licences)), LICENCE_FOLDERS)
+                for folder in LICENCE_FOLDERS:
+                    self.assertTrue(os.listdir(os.path.join(licences, folder)), f"{folder} has its licence texts")
+                with open(os.path.join(self.install_folder(), "LICENSE.txt")) as licence:
+                    self.assertIn("MIT License", licence.read())
                 self.assertTrue(filecmp.cmp(os.path.join(self.install_folder(), "drellion.scr"), SETUP_SCR, shallow=False))
                 self.assertTrue(os.path.isfile(self.shortcut()), "a Start-menu shortcut")
                 desktop = self.values(DESKTOP_KEY)
