@@ -5,6 +5,12 @@
 # folders.
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
 
+# GCC 12 warns of overlapping copies inside std::string's operator+ once it inlines them at
+# -O2 and above (GCC bug 105329, a false positive): a warning still, never a failed build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-error=restrict>)
+endif()
+
 if(WIN32)
     # No link time in the PE header: the same sources make the same drellion.scr.
     add_link_options(-Wl,--no-insert-timestamp)
