@@ -25,6 +25,7 @@ DIALOG_TITLE = "Drellion 3D Screensaver Configuration"
 EXPECTED_FILES = {
     "usr/bin/drellion",
     "usr/libexec/xscreensaver/drellion",
+    "usr/libexec/drellion/drellion-idle",
     "usr/share/xscreensaver/config/drellion.xml",
     "usr/share/man/man6/drellion.6.gz",
     "usr/share/doc/drellion/changelog.gz",
