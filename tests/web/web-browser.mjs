@@ -48,7 +48,8 @@ export async function openPage(browser, width, height) {
   return page;
 }
 
-// Waits until the page has shown `frames` frames of the show.
+// Waits until the page has shown `frames` frames of the show (polling on a timer: a test's step
+// clock may hold the page's animation frames).
 export function waitForFrames(page, frames = 1, timeout = 60000) {
-  return page.waitForFunction((n) => window.drellion && window.drellion.framesShown >= n, { timeout }, frames);
+  return page.waitForFunction((n) => window.drellion && window.drellion.framesShown >= n, { timeout, polling: 50 }, frames);
 }
