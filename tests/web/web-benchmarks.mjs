@@ -79,35 +79,47 @@ await browser.close();
 
 // ---- the show running at 1280 × 1024, native and in the browser, alternately ----
 
-// CPU milliseconds of process `pid` and all its descendants, from /proc.
+// CPU milliseconds of process `pid` and its descendants, from /proc, by kind of process
+// (Chromium's --type: browser, gpu-process, renderer, utility, zygote), and of each renderer's
+// main thread.
 function treeCpuMs(pid) {
   const children = new Map();
   const cpu = new Map();
+  const ticks = (stat) => {
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return { parent: Number(fields[1]), ms: (Number(fields[11]) + Number(fields[12])) * 10 };  // ticks of 10 ms
+  };
   for (const entry of fs.readdirSync("/proc")) {
     if (!/^[0-9]+$/.test(entry)) continue;
     try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      const parent = Number(fields[1]);
+      const { parent, ms } = ticks(fs.readFileSync(`/proc/${entry}/stat`, "utf8"));
       if (!children.has(parent)) children.set(parent, []);
       children.get(parent).push(Number(entry));
-      cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) * 10);  // clock ticks of 10 ms
+      cpu.set(Number(entry), ms);
     } catch (error) { /* gone meanwhile */ }
   }
-  let sum = 0;
+  const kinds = { all: 0, mainThreads: {} };
   const stack = [pid];
   while (stack.length) {
     const next = stack.pop();
-    sum += cpu.get(next) || 0;
+    const ms = cpu.get(next) || 0;
+    kinds.all += ms;
+    let kind = "browser";
+    try {
+      kind = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${next}/cmdline`, "utf8"))?.[1] || "browser";
+      if (kind === "renderer") kinds.mainThreads[next] = ticks(fs.readFileSync(`/proc/${next}/task/${next}/stat`, "utf8")).ms;
+    } catch (error) { /* gone meanwhile */ }
+    kinds[kind] = (kinds[kind] || 0) + ms;
     stack.push(...(children.get(next) || []));
   }
-  return sum;
+  return kinds;
 }
 
-// The page's WebGL calls timed (every method of the context), and the textures' uploads counted,
-// to tell when the pictures have all come in.
+// The page's WebGL calls timed (every method of the context), each animation frame's callbacks
+// timed with the WebGL time inside them, and the textures' uploads counted, to tell when the
+// pictures have all come in.
 function timeWebGlCalls() {
-  window.webGlTiming = { ms: 0, calls: 0, uploads: 0, lastUploadAt: 0 };
+  window.webGlTiming = { ms: 0, calls: 0, uploads: 0, lastUploadAt: 0, recording: false, outside: [] };
   const timing = window.webGlTiming;
   const prototype = WebGL2RenderingContext.prototype;
   for (const name of Object.getOwnPropertyNames(prototype)) {
@@ -126,10 +138,19 @@ function timeWebGlCalls() {
       }
     };
   }
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => frame((stamp) => {
+    const start = performance.now();
+    const webGlBefore = timing.ms;
+    callback(stamp);
+    if (timing.recording) timing.outside.push(performance.now() - start - (timing.ms - webGlBefore));
+  });
 }
 
-// The page's show at 1280 × 1024 once its pictures are all up: frames per second, its passes'
-// time per frame outside the WebGL calls, and the browser's CPU per frame (all its processes).
+// The page's show at 1280 × 1024 once its pictures are all up: frames per second, its frames'
+// time outside the WebGL calls (wall time: on a busy machine it counts the moments the thread
+// waited for a core, so the median frame is given beside the mean), and the browser's CPU per
+// frame, all its processes and the page's main thread.
 async function measureBrowser(seconds) {
   const browser = await launch();
   const page = await openPage(browser, width, height);
@@ -139,19 +160,24 @@ async function measureBrowser(seconds) {
   const isolated = await page.evaluate(() => window.crossOriginIsolated);
   await page.waitForFunction(() => window.webGlTiming.uploads > 0 && performance.now() - window.webGlTiming.lastUploadAt > 2000,
                              { timeout: 90000, polling: 200 });
-  const read = () => page.evaluate(() => [Module._drellion_passes(), Module._drellion_pass_ms(), window.webGlTiming.ms,
-                                          window.webGlTiming.calls]);
+  const read = () => page.evaluate(() => [Module._drellion_passes(), window.webGlTiming.ms, window.webGlTiming.calls]);
   const before = await read();
   const cpuBefore = treeCpuMs(browser.process().pid);
+  await page.evaluate(() => { window.webGlTiming.recording = true; });
   const started = Date.now();
   await pause(seconds * 1000);
+  const outside = await page.evaluate(() => { window.webGlTiming.recording = false; return window.webGlTiming.outside; });
   const after = await read();
-  const cpu = treeCpuMs(browser.process().pid) - cpuBefore;
+  const cpuAfter = treeCpuMs(browser.process().pid);
   const wall = Date.now() - started;
   await browser.close();
   const frames = after[0] - before[0];
-  return { fps: frames * 1000 / wall, outsideMs: (after[1] - before[1] - (after[2] - before[2])) / frames,
-           webGlMs: (after[2] - before[2]) / frames, calls: (after[3] - before[3]) / frames, cpuMs: cpu / frames, isolated };
+  const perFrame = (kind) => ((cpuAfter[kind] || 0) - (cpuBefore[kind] || 0)) / frames;
+  const mainThread = Math.max(0, ...Object.keys(cpuAfter.mainThreads).map((pid) => cpuAfter.mainThreads[pid] - (cpuBefore.mainThreads[pid] || 0)));
+  return { fps: frames * 1000 / wall, outsideMean: outside.reduce((a, b) => a + b, 0) / outside.length,
+           outsideMedian: median(outside), webGlMs: (after[1] - before[1]) / frames, calls: (after[2] - before[2]) / frames,
+           cpuMs: perFrame("all"), gpuMs: perFrame("gpu-process"), rendererMs: perFrame("renderer"),
+           mainThreadMs: mainThread / frames, isolated };
 }
 
 // The native show on a private Xvfb screen of the same size: `drellion_show_bench awake`.
@@ -167,9 +193,9 @@ async function measureNative(seconds) {
     const display = ":" + fs.readFileSync(numberFile, "utf8").trim();
     const out = execFileSync(nativeBench, ["awake", String(seconds)],
                              { env: { ...process.env, DISPLAY: display, SDL_AUDIODRIVER: "dummy" }, encoding: "utf8" });
-    const shown = /awake: ([0-9.]+) fps.*CPU per frame ([0-9.]+) ms/.exec(out);
+    const shown = /awake: ([0-9.]+) fps.*CPU per frame ([0-9.]+) ms.*thread ([0-9.]+) ms/.exec(out);
     const core = /outside the driver.*: ([0-9.]+) us/.exec(out);
-    return { fps: Number(shown[1]), cpuMs: Number(shown[2]), coreMs: Number(core[1]) / 1000 };
+    return { fps: Number(shown[1]), cpuMs: Number(shown[2]), loopMs: Number(shown[3]), coreMs: Number(core[1]) / 1000 };
   } finally {
     xvfb.kill();
   }
@@ -181,13 +207,18 @@ for (let round = 1; round <= rounds; ++round) {
   const native = nativeBench ? await measureNative(seconds) : null;
   const web = await measureBrowser(seconds);
   const label = `round ${round}, ${width} × ${height}`;
+  const ratio = (a, b) => native ? `: ratio ${(a / b).toFixed(2)}` : "";
   console.log(`${label}: browser (SwiftShader) ${web.fps.toFixed(1)} fps` +
-              (native ? `, native show (llvmpipe on Xvfb) ${native.fps.toFixed(1)} fps: ratio ${(web.fps / native.fps).toFixed(2)}` : ""));
-  console.log(`${label}: the browser's passes outside WebGL calls (wasm and JavaScript) ${web.outsideMs.toFixed(2)} ms a frame ` +
-              `(WebGL calls ${web.webGlMs.toFixed(2)} ms, ${web.calls.toFixed(0)} of them${web.isolated ? "" : "; coarse clock"})` +
-              (native ? `; the native core outside the driver ${native.coreMs.toFixed(2)} ms: ratio ${(web.outsideMs / native.coreMs).toFixed(2)} (goal ≤ 1.5)` : ""));
-  console.log(`${label}: CPU per frame, the browser's processes ${web.cpuMs.toFixed(1)} ms` +
-              (native ? `, the native show's process ${native.cpuMs.toFixed(1)} ms: ratio ${(web.cpuMs / native.cpuMs).toFixed(2)}` : ""));
+              (native ? `, native show (llvmpipe on Xvfb) ${native.fps.toFixed(1)} fps` : "") + ratio(web.fps, native?.fps));
+  console.log(`${label}: a frame's time outside WebGL calls (wasm and JavaScript): median ${web.outsideMedian.toFixed(3)} ms, ` +
+              `mean ${web.outsideMean.toFixed(3)} ms (WebGL calls ${web.webGlMs.toFixed(2)} ms, ${web.calls.toFixed(0)} of them` +
+              `${web.isolated ? "" : "; coarse clock"})` + (native ? `; the native core outside the driver ` +
+              `${native.coreMs.toFixed(3)} ms` : "") + ratio(web.outsideMedian, native?.coreMs) + (native ? " (goal ≤ 1.5)" : ""));
+  console.log(`${label}: CPU per frame, the page's main thread ${web.mainThreadMs.toFixed(1)} ms` +
+              (native ? `, the native frame loop's thread ${native.loopMs.toFixed(1)} ms` : "") + ratio(web.mainThreadMs, native?.loopMs));
+  console.log(`${label}: CPU per frame, all the browser's processes ${web.cpuMs.toFixed(1)} ms (GPU process ` +
+              `${web.gpuMs.toFixed(1)}, renderer ${web.rendererMs.toFixed(1)})` +
+              (native ? `, the native show's process ${native.cpuMs.toFixed(1)} ms` : "") + ratio(web.cpuMs, native?.cpuMs));
 }
 if (!nativeBench) console.log("(no native show bench given: the browser's figures alone)");
 server.close();

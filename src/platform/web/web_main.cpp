@@ -166,11 +166,12 @@ int StartPage() {
         return 1;
     }
     web.Run = std::make_unique<ShowRun>(web.Launch, *web.Show, *web.Music, settings, web.Platform, web.Files);
-    web.Run->PutUpLoadingScreen();
+    // The pictures are asked for first: they download while the loading screen is drawn.
     const PictureRange pictures = TextureGroupRange(web.Run->TextureGroup());
     const std::vector<int> order = PositionsFirstPairFirst(pictures.Count(), web.Run->FirstPosition());
     EM_ASM({ Module.drellionLoadPictures($0, $1, $2, $3); }, pictures.First, pictures.Last,
            pictures.First + order[0] - 1, pictures.First + order[order.size() > 1 ? 1 : 0] - 1);
+    web.Run->PutUpLoadingScreen();
     return 0;
 }
 

@@ -27,8 +27,10 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  // Writes a file into the program's in-memory file system, making its folders.
+  // Writes a file into the program's in-memory file system, making its folders; the program's
+  // resource table looks for new files when the count of writes has changed.
   function writeFile(path, data) {
+    Module.drellionFilesWritten = (Module.drellionFilesWritten || 0) + 1;
     const parts = path.split("/").filter(Boolean);
     let folder = "";
     for (const part of parts.slice(0, -1)) {
