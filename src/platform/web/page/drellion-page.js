@@ -37,7 +37,7 @@
       folder += "/" + part;
       try { Module.FS.mkdir(folder); } catch (e) { /* already there */ }
     }
-    Module.FS.writeFile(path, data);
+    Module.FS.writeFile(path, data, { canOwn: true });  // the bytes are the file's alone: no copy
   }
 
   // The WebGL 2 context is made now, with the attributes the program asks for
