@@ -202,12 +202,15 @@ await check("a portrait 390 × 844 page is filled with the tunnel", async (newPa
   await assertFills(page);
 });
 
-await check("?saver shows the show alone: no bar", async (newPage) => {
+await check("?saver shows the show alone: no bar; a gamma set is one console line, not a change", async (newPage) => {
   const page = await newPage();
-  await page.goto(server.url + "index.html?saver");
+  await page.goto(server.url + "index.html?saver&TrackBar_Gamma=120");
   await waitForFrames(page, 1);
   await page.mouse.move(100, 100);
   assert.equal(await page.evaluate(() => document.getElementById("bar").hidden), true);
+  const gamma = page.lines.filter((line) => /gamma/i.test(line));
+  assert.equal(gamma.length, 1, gamma.join(" | "));
+  assert.match(gamma[0], /^warn: the gamma setting \(120\) changes the display on the desktop only/);
 });
 
 await check("a page shows its bar on input and hides it after a few quiet seconds", async (newPage) => {
