@@ -1,9 +1,10 @@
 // A test's own clock for the page, set up before the page's scripts run: the page's time
 // (performance.now, which the program's steady clock reads, and Date.now, which its local time
 // reads) stands still until the test lets it run to a moment; then it moves a fixed step with
-// each frame the show drew. Two pages started alike then draw the same
-// frames, whatever the machine's speed, and a test reaches the end of the intro or the first
-// cross-fade in a few hundred frames. The shipped page knows nothing of it.
+// each frame the show drew (the frames are counted by the pass counter the page keeps for the
+// benchmarks). Two pages started alike then draw the same frames, whatever the machine's
+// speed, and a test reaches the end of the intro or the first cross-fade in a few hundred
+// frames. The shipped page knows nothing of it.
 //
 // It also notes, frame by frame, which textures the page's draws sampled: those of programs
 // with two samplers (a cross-fade's one pass) as pairs, those of others as singles.
