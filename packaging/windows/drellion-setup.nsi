@@ -29,6 +29,8 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Drellion"
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+; No file times in the setup: the same sources make the same bytes (installed files get the time of installing).
+SetDateSave off
 ManifestDPIAware true
 BrandingText "${PRODUCT} ${VERSION}"
 
