@@ -21,6 +21,7 @@ void ExtractedFiles::RemoveAll() {
     // Only an empty folder goes: whatever else is in it is nobody's to delete here.
     if (!runFolder_.empty()) std::filesystem::remove(runFolder_, ignored);
     runFolder_.clear();
+    runLock_ = RunFolderLock();
 }
 
 }  // namespace drellion

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "files/run_folder.h"
+
 namespace drellion {
 
 // Writes files and removes them when it goes out of scope.
@@ -20,7 +22,11 @@ public:
 
     // Takes charge of the run's own folder `folder` (already made): files written from now on
     // are made new in it, and it is removed after them.
-    void UseRunFolder(std::filesystem::path folder) { runFolder_ = std::move(folder); }
+    // The folder's lock is held until the folder is removed.
+    void UseRunFolder(RunFolder folder) {
+        runFolder_ = std::move(folder.Path);
+        runLock_ = std::move(folder.Lock);
+    }
     // Writes `bytes` to `path` and takes charge of it; false when it cannot be written
     // (nothing of it is left then). In a run folder the file is made new and nothing may stand
     // at `path`; else any old file is replaced.
@@ -36,6 +42,7 @@ public:
 
 private:
     std::filesystem::path runFolder_;
+    RunFolderLock runLock_;
     std::vector<std::filesystem::path> written_;
 };
 

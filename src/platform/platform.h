@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/messages.h"
+#include "files/run_folder.h"
 #include "files/saver_paths.h"
 #include "images/loader_scene.h"
 #include "images/rgb_picture.h"
@@ -227,6 +228,8 @@ public:
     virtual bool ClaimDeskMusic() = 0;
     // This process's id, as other runs of the saver see it.
     virtual std::int64_t ProcessId() = 0;
+    // The machine and boot this process runs on, as its run folder's name carries them.
+    virtual RunMachine ThisMachine() = 0;
     // Whether the process with id `pid` still runs (a process that cannot be asked counts as
     // running, so nothing of a live run is ever taken for a leftover; an id wider than the
     // system's never runs).

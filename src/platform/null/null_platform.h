@@ -143,6 +143,11 @@ private:
     std::vector<PlayedTrack>& played_;
 };
 
+// The machine and boot the null platform runs on, unless a test sets another.
+inline RunMachine NullRunMachine() {
+    return {"b00t", "testhost"};
+}
+
 // A SaverPlatform over a test folder, recording which mode ran.
 class NullSaverPlatform final : public SaverPlatform {
 public:
@@ -162,6 +167,7 @@ public:
     std::string ReadUntilShowEnds() override { return Display.WatchdogNotes.substr(0, MaxWatchdogNoteBytes); }
     bool ClaimDeskMusic() override { return !DeskMusicTaken; }
     std::int64_t ProcessId() override { return OwnPid; }
+    RunMachine ThisMachine() override { return Machine; }
     bool ProcessRunning(std::int64_t pid) override { return pid == OwnPid || RunningPids.count(pid) > 0; }
     // "t" and the id for this run and the running ones, unless `Stamps` says otherwise.
     std::string ProcessStamp(std::int64_t pid) override;
@@ -183,6 +189,7 @@ public:
     std::vector<SaverPaths> DialogPaths;   // the paths each settings dialog was given
     std::vector<PlayedTrack> PlayedTracks;  // what the music was given to play
     std::int64_t OwnPid = 1000;         // this run's process id
+    RunMachine Machine = NullRunMachine();  // this run's machine and boot
     std::set<std::int64_t> RunningPids;  // other runs that still run
     std::map<std::int64_t, std::string> Stamps;  // processes whose stamp is not the usual one
                                                  // (empty: another user's, or not to be asked)

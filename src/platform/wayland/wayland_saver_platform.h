@@ -33,6 +33,7 @@ public:
     // shows of its idle mode.
     bool ClaimDeskMusic() override;
     std::int64_t ProcessId() override { return x11_.ProcessId(); }
+    RunMachine ThisMachine() override { return x11_.ThisMachine(); }
     bool ProcessRunning(std::int64_t pid) override { return x11_.ProcessRunning(pid); }
     std::string ProcessStamp(std::int64_t pid) override { return x11_.ProcessStamp(pid); }
 
