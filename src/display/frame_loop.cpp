@@ -15,21 +15,10 @@ FrameLoop::FrameLoop(ShowPlatform& show, const Clock& clock, Scheduler& schedule
     scheduler_.Enable(fps);
 }
 
-namespace {
-
-// Keys, clicks, wheel turns and moves: what the user does, as opposed to what the window does.
-bool IsUserInput(EventKind kind) {
-    return kind == EventKind::KeyDown || kind == EventKind::KeyUp || kind == EventKind::SysKeyDown ||
-           kind == EventKind::SysChar || kind == EventKind::MouseMove || kind == EventKind::ButtonDown ||
-           kind == EventKind::Wheel;
-}
-
-}  // namespace
-
-bool FrameLoop::DrainEvents(const FrameSteps& steps, bool dropInput) {
+bool FrameLoop::DrainEvents(const FrameSteps& steps, bool dropMoves) {
     Event event;
     while (!input_.QuitRequested && (show_.PollEvent(event) || input_.TakePosted(event))) {
-        if (dropInput && IsUserInput(event.Kind)) continue;
+        if (dropMoves && event.Kind == EventKind::MouseMove) continue;
         const EventOutcome outcome = input_.Handle(event);
         if (outcome == EventOutcome::LeaveNow) return false;
         if (outcome == EventOutcome::Resize && steps.Resize) steps.Resize(event.Width, event.Height);
@@ -49,8 +38,8 @@ void FrameLoop::PassWhileAsleep() {
 void FrameLoop::Run(const FramePacing& pacing, const FrameSteps& steps) {
     const std::int64_t framePeriod = 1000 / std::max(pacing.RefreshHz, 1);
     std::int64_t nextFrame = clock_.NowMs();
-    // Input made while the loading screen was up is dropped: it neither ends the show nor
-    // counts toward the mouse moves.
+    // Moves made while the loading screen was up (the window appearing under the pointer) are
+    // dropped: they count toward no exit. A key or a click then ends the show like any other.
     bool loadingInput = true;
     bool slept = false;  // the last pass drew nothing: the display was asleep
     while (!input_.QuitRequested) {

@@ -43,8 +43,9 @@ public:
     long FramesDrawn() const { return framesDrawn_; }
 
 private:
-    // Hands waiting events to the exit rules; false when the loop has to end now.
-    bool DrainEvents(const FrameSteps& steps, bool dropInput);
+    // Hands waiting events to the exit rules (moves dropped when `dropMoves`); false when the
+    // loop has to end now.
+    bool DrainEvents(const FrameSteps& steps, bool dropMoves);
     // A pass without a frame: due timers, then a wait until the next one (SleepingPassMs at most).
     void PassWhileAsleep();
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -12,7 +13,8 @@
 
 namespace drellion {
 
-// Writes files and removes them when it goes out of scope.
+// Writes files and removes them when it goes out of scope. Write and RemoveAll may be called
+// from different threads (the quick end removes the files while the show writes its track).
 class ExtractedFiles {
 public:
     ExtractedFiles() = default;
@@ -36,11 +38,13 @@ public:
     void RemoveAll();
     // Leaves the files where they are: the guard forgets them.
     void Keep() {
+        const std::lock_guard<std::mutex> lock(mutex_);
         written_.clear();
         runFolder_.clear();
     }
 
 private:
+    std::mutex mutex_;  // held through each Write and RemoveAll
     std::filesystem::path runFolder_;
     RunFolderLock runLock_;
     std::vector<std::filesystem::path> written_;

@@ -2,6 +2,7 @@
 // the teardown in its fixed order.
 #include "shell/show_session.h"
 
+#include <cstdlib>
 #include <optional>
 
 #include "display/compose_frame.h"
@@ -11,6 +12,7 @@
 #include "display/show_input.h"
 #include "images/texture_group.h"
 #include "images/texture_stream.h"
+#include "shell/quick_end.h"
 #include "shell/show_loading.h"
 #include "shell/show_state.h"
 #include "tunnel/launch_rules.h"
@@ -19,9 +21,15 @@
 namespace drellion {
 namespace {
 
+// Clears the quick end's step of giving the ramps back when the guard that gives them goes.
+struct RampsStepScope {
+    QuickEnd& Quick;
+    ~RampsStepScope() { Quick.SetGiveRampsBack(nullptr); }
+};
+
 // The show once the platform is open; the files are cleaned up by the caller's guard.
 void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& music, const SaverSettings& settings,
-                 SaverPlatform& platform, ExtractedFiles& files) {
+                 SaverPlatform& platform, ExtractedFiles& files, QuickEnd& quick) {
     const Clock& clock = platform.TheClock();
     ShowState state;
     state.Settings = settings;
@@ -43,6 +51,8 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     show.ShowGLWindow();
     const bool vsync = show.EnableVSync();
     GammaGuard gamma(show, platform, state.Settings);
+    quick.SetGiveRampsBack([&gamma] { gamma.Restore(); });
+    const RampsStepScope rampsStep{quick};
 
     Scheduler scheduler(clock);
     ShowInput input(state.Settings.ExitOnMouseMove);
@@ -120,9 +130,17 @@ int RunShow(const ShowLaunch& launch, SaverPlatform& platform, ExtractedFiles& f
     int exitCode = 0;
     try {
         std::unique_ptr<ShowPlatform> show = platform.OpenShow(settings.Monitors);
-        RunOpenShow(launch, *show, *music, settings, platform, files);
+        // From here an end request ends the process at once, whatever this thread is doing:
+        // the files go and the host hears of it as in the normal end, the ramps once applied.
+        QuickEnd quick(*show, [](int status) { std::_Exit(status); });
+        const bool tellHost = launch.FromSettingsPreview && launch.HostWindow != 0;
+        quick.SetRemoveFiles([&files] { files.RemoveAll(); });
+        if (tellHost) quick.SetTellHost([&show, &launch] { show->NotifyHostShowEnded(launch.HostWindow); });
+        RunOpenShow(launch, *show, *music, settings, platform, files, quick);
         show->ReleaseGL();
-        if (launch.FromSettingsPreview && launch.HostWindow != 0) show->NotifyHostShowEnded(launch.HostWindow);
+        quick.SetTellHost(nullptr);  // this thread tells it now, once
+        if (tellHost) show->NotifyHostShowEnded(launch.HostWindow);
+        quick.Finish();
     } catch (const ShowStartError& error) {
         platform.ReportError(error.what());
         exitCode = 1;

@@ -1,5 +1,6 @@
 // Entry point of the Linux saver: the hack contract of screen lockers first, then the
 // screen-saver command line on the Wayland shell (on a Wayland desktop) or the X11 one.
+#include <X11/Xlib.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +145,9 @@ int main(int argc, char** argv) {
     // its mmap threshold past their size after the first is freed, and keep each later one in
     // a heap that stays resident; a fixed threshold gives every one back when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Before any other Xlib call: the show's quick end reads the event queue and gives the
+    // ramps back from a thread of its own while the main thread may be inside GLX.
+    XInitThreads();
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {

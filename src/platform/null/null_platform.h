@@ -3,12 +3,15 @@
 // it like the shells use the window system.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/null/fake_clock.h"
@@ -74,6 +77,15 @@ public:
     void NotifyHostShowEnded(std::int64_t host) override { log_.push_back("NotifyHost " + std::to_string(host)); }
     bool StopRequested() override { return stopped_; }
     void SetUrgentEnd(std::function<void()> urgentEnd) override { urgentEnd_ = std::move(urgentEnd); }
+    bool CanAwaitEndRequest() override { return WatchesForEnd; }
+    // Sleeps a millisecond at a time until `EndRequest` is set or `ms` have passed (real time:
+    // another thread waits here).
+    bool AwaitEndRequest(int ms) override {
+        for (int waited = 0; waited < ms && !EndRequest; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return EndRequest;
+    }
 
     std::vector<MonitorInfo> Monitors;  // none: the window is one monitor
     NullRenderer Drawing;               // what the show drew
@@ -85,6 +97,8 @@ public:
     int RefreshHz = 60;
     int FrameCostMs = 0;        // clock time one swap takes
     int SessionEndsAfterFrame = 0;  // when not 0: the system ends the session after this frame
+    bool WatchesForEnd = false;          // another thread may wait for an end request
+    std::atomic<bool> EndRequest{false};  // what that thread's wait sees: the show has to end
     bool StopWhileLoadingScreen = false;  // a stop signal comes while the loading screen goes up
     std::int64_t WaitedMs = 0;  // clock time spent waiting for events
     std::vector<int> Waits;     // every wait for events asked for, in ms

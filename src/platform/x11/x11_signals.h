@@ -9,4 +9,8 @@ void InstallStopSignals();
 // True once one of the signals arrived.
 bool StopSignalled();
 
+// A descriptor that turns readable once one of the signals arrived (poll it, never read it);
+// -1 before InstallStopSignals.
+int StopSignalFd();
+
 }  // namespace drellion
