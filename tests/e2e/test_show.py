@@ -10,7 +10,7 @@ import time
 import unittest
 
 from harness import (BINARY, SaverTestCase, VirtualDisplay, XClient, moving_picture, picture_stats,
-                     run_folder_name, wait_for)
+                     run_folder_name, seconds_until_end, wait_for)
 
 WIDTH, HEIGHT = 1280, 1024
 SETTINGS_FILE = "Hollowvane-2007.set"
@@ -232,6 +232,40 @@ class ShowTest(SaverTestCase):
             self.end_and_check(process, kept=[run_folder_name(live.pid)])
         with open(os.path.join(self.run_dir(live.pid), "track.mus")) as file:
             self.assertEqual(file.read(), "live", "a live run's files are untouched")
+
+    def test_sigterm_and_a_key_end_the_show_in_every_phase(self):
+        """A stop signal right after the start, during the driver's load, while the first pictures
+        go up and while the tunnel is drawn, and a key on the loading screen and on the tunnel:
+        each ends the show with status 0 and leaves no file (the seconds are printed)."""
+        def loading(process):
+            return os.path.exists(os.path.join(self.run_dir(process.pid), "track.mus"))
+
+        def started(process):
+            """True once the saver's own code runs: it catches SIGTERM (before that, while the
+            libraries load, the signal's default action ends a process that has made nothing)."""
+            with open(f"/proc/{process.pid}/status") as status:
+                caught = next(line for line in status if line.startswith("SigCgt:")).split()[1]
+            return int(caught, 16) & (1 << (signal.SIGTERM - 1)) != 0
+
+        phases = (("signal at the start", started, 0.0, lambda process, display: process.send_signal(signal.SIGTERM)),
+                  ("signal in the driver's load", started, 0.05,
+                   lambda process, display: process.send_signal(signal.SIGTERM)),
+                  ("signal during the upload", loading, 0.0, lambda process, display: process.send_signal(signal.SIGTERM)),
+                  ("signal while drawing", "tunnel", 0.0, lambda process, display: process.send_signal(signal.SIGTERM)),
+                  ("key on the loading screen", loading, 0.0, lambda process, display: display.xdotool("key", "a")),
+                  ("key while drawing", "tunnel", 0.0, lambda process, display: display.xdotool("key", "a")))
+        for name, ready, delay, end in phases:
+            with self.subTest(name), VirtualDisplay(WIDTH, HEIGHT) as display:
+                process = self.start(display, "/s")
+                if ready == "tunnel":
+                    self.assertTrue(self.wait_for_tunnel(display, process, "phases"))
+                elif ready:
+                    self.assertTrue(wait_for(lambda: ready(process), 20, step=0.005))
+                time.sleep(delay)
+                seconds = seconds_until_end(process.pid, lambda: end(process, display), 10)
+                self.assertIsNotNone(seconds, "the show ended")
+                print(f"\n{name}: ended after {seconds:.3f} s", end="")
+                self.end_and_check(process)
 
     def test_a_live_run_in_another_pid_namespace_keeps_its_folder(self):
         """A show in a container has a process id that means nothing outside it: a start there

@@ -35,11 +35,6 @@ X11ShowPlatform::X11ShowPlatform(X11ShowTarget target) : target_(target) {
     screen_ = DefaultScreen(display_);
     root_ = RootWindow(display_, screen_);
     gamma_.emplace(display_, root_);
-    int errorBase = 0, eventBase = 0;
-    if (!glXQueryExtension(display_, &errorBase, &eventBase)) {
-        XCloseDisplay(display_);
-        throw ShowStartError(MessageId::NoGlx);
-    }
     if (!target_.OwnWindow) {
         window_ = target_.Window != 0 ? target_.Window : root_;
         XWindowAttributes attributes;
@@ -95,6 +90,10 @@ std::vector<MonitorInfo> X11ShowPlatform::ListMonitors() {
 
 void X11ShowPlatform::EnsureWindowAndContext() {
     if (gl_->Exists()) return;
+    // Asking for GLX loads the driver: not before the show can be ended at once meanwhile.
+    int errorBase = 0, eventBase = 0;
+    if (!glXQueryExtension(display_, &errorBase, &eventBase)) throw ShowStartError(MessageId::NoGlx);
+    if (StopRequested()) return;
     GLXFBConfig config = nullptr;
     if (target_.OwnWindow) {
         config = gl_->ChooseOwnConfig();
