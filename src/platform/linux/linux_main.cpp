@@ -1,6 +1,5 @@
 // Entry point of the Linux saver: the hack contract of screen lockers first, then the
 // screen-saver command line on the Wayland shell (on a Wayland desktop) or the X11 one.
-#include <X11/Xlib.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "platform/wayland/wayland_saver_platform.h"
 #include "platform/x11/x11_saver_platform.h"
 #include "platform/x11/x11_signals.h"
+#include "platform/x11/x11_threads.h"
 #include "resources/embedded_resource_table.h"
 #include "shell/gamma_watchdog_mode.h"
 #include "shell/idle_mode.h"
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Before any other Xlib call: the show's quick end reads the event queue and gives the
     // ramps back from a thread of its own while the main thread may be inside GLX.
-    XInitThreads();
+    drellion::PrepareXlibForThreads();
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {
