@@ -47,13 +47,4 @@ void ShowInput::AfterFrame() {
     if (KeyStates[VkSpace]) QuitRequested = true;
 }
 
-bool EndsTheShow(const Event& event) {
-    ShowInput input(false);
-    if (input.Handle(event) == EventOutcome::LeaveNow) return true;
-    Event posted;
-    if (input.TakePosted(posted) && posted.Kind == EventKind::Quit) return true;
-    input.AfterFrame();
-    return input.QuitRequested;
-}
-
 }  // namespace drellion

@@ -38,11 +38,6 @@ private:
     std::deque<Event> posted_;
 };
 
-// Whether `event` alone ends the show, at once or after the frame it comes in (a key, a click,
-// a wheel turn, Alt+F4, a close request); mouse moves, which end it only in numbers, do not.
-// Lets another thread see an end coming while the main thread is held up.
-bool EndsTheShow(const Event& event);
-
 // The mouse-move message that ends the show when the setting is on.
 inline constexpr int MouseMovesToExit = 40;
 

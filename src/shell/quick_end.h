@@ -1,5 +1,5 @@
 // Ending the show at once, whatever the main thread is doing: a thread of its own waits for a
-// reason to end (a stop signal, a key or a click, the host window gone) and, when one comes,
+// reason to end that the platform can see from there (on Linux a stop signal) and, when one comes,
 // gives the ramps back, removes the run's files, tells the host and ends the process with the
 // normal exit status, even while the main thread is inside a driver load or a frame.
 #pragma once

@@ -17,7 +17,6 @@
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_signals.h"
-#include "display/show_input.h"
 #include "render/open_renderer.h"
 #include "render/renderer_unavailable.h"
 
@@ -125,7 +124,6 @@ void X11ShowPlatform::EnsureWindowAndContext() {
         if (StopRequested()) return;
         // Another client owns the window's input: only its size and life matter here.
         XSelectInput(display_, window_, StructureNotifyMask | ExposureMask);
-        if (window_ != root_) hostWindow_ = window_;
     }
     input_.Window = window_;
     try {
@@ -343,49 +341,13 @@ void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
     TakeWindowGone(static_cast<unsigned long>(hostWindow));  // a host that is gone makes this a no-op
 }
 
-namespace {
-
-// What a look through the event queue found: the events that may end the show.
-struct EndingEvents {
-    ::Window Host = 0;  // the window another client gave the show, or 0
-    XEvent Found[16];
-    int Count = 0;
-};
-
-// Notes the keys, clicks and the host window's destruction in the queue; takes none of them.
-// Runs with the display locked: no Xlib call here.
-Bool NoteEndingEvent(Display*, XEvent* event, XPointer scan) {
-    auto* found = reinterpret_cast<EndingEvents*>(scan);
-    const bool ending = event->type == KeyPress || event->type == ButtonPress ||
-                        (event->type == DestroyNotify && found->Host != 0 && event->xdestroywindow.window == found->Host);
-    if (ending && found->Count < 16) found->Found[found->Count++] = *event;
-    return False;
-}
-
-}  // namespace
-
 bool X11ShowPlatform::AwaitEndRequest(int ms) {
+    // Only the signal is waited for here. Keys, clicks and the host window are the show
+    // thread's: reading its connection from this thread too hangs both when the server cuts it.
     if (StopSignalled()) return true;
-    if (lost_) return false;  // the show's thread ends it; the watchdog sets the ramps
-    pollfd waits[2] = {{StopSignalFd(), POLLIN, 0}, {ConnectionNumber(display_), POLLIN, 0}};
-    poll(waits, 2, ms);
-    if (StopSignalled()) return true;
-    if (lost_) return false;
-    EndingEvents scan;
-    scan.Host = hostWindow_;
-    XEvent unused;
-    XEventsQueued(display_, QueuedAfterReading);
-    XCheckIfEvent(display_, &unused, &NoteEndingEvent, reinterpret_cast<XPointer>(&scan));
-    for (int i = 0; i < scan.Count; ++i) {
-        if (scan.Found[i].type == DestroyNotify) return true;
-        std::deque<Event> events;
-        X11InputWindow none;
-        TranslateXEvent(scan.Found[i], none, events);
-        for (const Event& event : events) {
-            if (EndsTheShow(event)) return true;
-        }
-    }
-    return false;
+    pollfd signal{StopSignalFd(), POLLIN, 0};
+    poll(&signal, 1, ms);
+    return StopSignalled();
 }
 
 bool X11ShowPlatform::StopRequested() {

@@ -61,10 +61,10 @@ public:
     bool StopRequested() override;
     // Signals end the show through the frame loop, which has time for the whole clean-up.
     void SetUrgentEnd(std::function<void()>) override {}
-    // Xlib is thread-safe here (the program calls XInitThreads first).
+    // Xlib is thread-safe here (the program calls XInitThreads first): the quick end may give
+    // the ramps back beside the show's thread.
     bool CanAwaitEndRequest() override { return true; }
-    // A stop signal, or a key, click or destruction of the host window in the event queue
-    // (looked at, not taken).
+    // A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT).
     bool AwaitEndRequest(int ms) override;
 
 private:
@@ -103,7 +103,6 @@ private:
     std::optional<X11DisplayGamma> gamma_;
     std::atomic<bool> lost_{false};  // set by whichever thread meets the broken connection
     std::atomic<bool> hostGone_{false};  // the window another client gave us went away: the show ends
-    std::atomic<::Window> hostWindow_{0};  // the window another client gave us, once we watch it
 };
 
 }  // namespace drellion

@@ -77,25 +77,5 @@ TEST(ShowInput, TheMouseMoveCountIsCumulative) {
     EXPECT_EQ(posted.Kind, EventKind::Quit);
 }
 
-TEST(ShowInput, WhatEndsTheShowOnItsOwnIsSeenFromOneEvent) {
-    Event altF4{EventKind::SysKeyDown, VkF4};
-    altF4.AltDown = true;
-    Event altX{EventKind::SysKeyDown, 'X'};
-    altX.AltDown = true;
-    const struct {
-        const char* Name;
-        Event Input;
-        bool Ends;
-    } cases[] = {
-        {"a key", {EventKind::KeyDown, 'A'}, true},     {"Space", {EventKind::KeyDown, VkSpace}, true},
-        {"a click", {EventKind::ButtonDown}, true},     {"a wheel turn", {EventKind::Wheel}, true},
-        {"Alt+F4", altF4, true},                        {"a close request", {EventKind::Close}, true},
-        {"Alt+X", altX, false},                         {"F10", {EventKind::SysKeyDown, VkF10}, false},
-        {"a key let go", {EventKind::KeyUp, 'A'}, false}, {"a move", {EventKind::MouseMove}, false},
-        {"a resize", {EventKind::Size, 0, false, 8, 8}, false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(EndsTheShow(c.Input), c.Ends) << c.Name;
-}
-
 }  // namespace
 }  // namespace drellion
