@@ -36,40 +36,48 @@ void FrameLoop::PassWhileAsleep() {
 }
 
 void FrameLoop::Run(const FramePacing& pacing, const FrameSteps& steps) {
-    const std::int64_t framePeriod = 1000 / std::max(pacing.RefreshHz, 1);
-    std::int64_t nextFrame = clock_.NowMs();
-    // Moves made while the loading screen was up (the window appearing under the pointer) are
-    // dropped: they count toward no exit. A key or a click then ends the show like any other.
-    bool loadingInput = true;
-    bool slept = false;  // the last pass drew nothing: the display was asleep
-    while (!input_.QuitRequested) {
-        if (!DrainEvents(steps, loadingInput)) break;
-        loadingInput = false;
-        if (sleep_.Asleep()) {
-            PassWhileAsleep();
-            nextFrame = clock_.NowMs();
-            slept = true;
-            continue;
-        }
-        // The first frame after a sleep shows the motion of the whole wait: no frame to jump from.
-        scheduler_.RunDue(slept ? AllFrameTicks : MaxFrameTicks);
-        slept = false;
-        ++frameCount_;
-        ++framesDrawn_;
-        if (steps.Draw) steps.Draw(fpsValue_);
-        show_.SwapBuffers();
-        input_.AfterFrame();
-        if (!pacing.VSync) {
-            // Swaps that do not wait for the display would burn a core: cap at its refresh.
-            nextFrame += framePeriod;
-            const std::int64_t now = clock_.NowMs();
-            if (nextFrame > now) {
-                show_.WaitForEvents(static_cast<int>(nextFrame - now));
-            } else {
-                nextFrame = now;
-            }
+    Begin(pacing);
+    while (RunPass(steps)) {
+    }
+}
+
+void FrameLoop::Begin(const FramePacing& pacing) {
+    pacing_ = pacing;
+    framePeriod_ = 1000 / std::max(pacing.RefreshHz, 1);
+    nextFrame_ = clock_.NowMs();
+    loadingInput_ = true;
+    slept_ = false;
+}
+
+bool FrameLoop::RunPass(const FrameSteps& steps) {
+    if (input_.QuitRequested) return false;
+    if (!DrainEvents(steps, loadingInput_)) return false;
+    loadingInput_ = false;
+    if (sleep_.Asleep()) {
+        PassWhileAsleep();
+        nextFrame_ = clock_.NowMs();
+        slept_ = true;
+        return !input_.QuitRequested;
+    }
+    // The first frame after a sleep shows the motion of the whole wait: no frame to jump from.
+    scheduler_.RunDue(slept_ ? AllFrameTicks : MaxFrameTicks);
+    slept_ = false;
+    ++frameCount_;
+    ++framesDrawn_;
+    if (steps.Draw) steps.Draw(fpsValue_);
+    show_.SwapBuffers();
+    input_.AfterFrame();
+    if (!pacing_.VSync) {
+        // Swaps that do not wait for the display would burn a core: cap at its refresh.
+        nextFrame_ += framePeriod_;
+        const std::int64_t now = clock_.NowMs();
+        if (nextFrame_ > now) {
+            show_.WaitForEvents(static_cast<int>(nextFrame_ - now));
+        } else {
+            nextFrame_ = now;
         }
     }
+    return !input_.QuitRequested;
 }
 
 }  // namespace drellion

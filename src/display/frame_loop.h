@@ -2,6 +2,7 @@
 // cap at the display's refresh when swaps do not wait; all on the platform's clock.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "display/display_sleep_watch.h"
@@ -37,6 +38,14 @@ public:
     // Runs passes until the show ends: a quit, Alt+F4 or a stop request.
     void Run(const FramePacing& pacing, const FrameSteps& steps);
 
+    // The same loop one pass at a time, for shells whose window system calls them for each
+    // frame (the browser's animation callback): Begin once, then RunPass until it returns
+    // false (the show has ended).
+    void Begin(const FramePacing& pacing);
+    // Events, due timers, one frame, the swap and the wait that caps the frame rate (only when
+    // swaps do not wait); false once the show has ended.
+    bool RunPass(const FrameSteps& steps);
+
     // The figure the FPS overlay shows.
     int FPS_Value() const { return fpsValue_; }
     // Frames drawn so far.
@@ -54,6 +63,13 @@ private:
     Scheduler& scheduler_;
     ShowInput& input_;
     DisplaySleepWatch sleep_;
+    FramePacing pacing_;
+    std::int64_t framePeriod_ = 16;
+    std::int64_t nextFrame_ = 0;
+    // Moves made while the loading screen was up (the window appearing under the pointer) are
+    // dropped: they count toward no exit. A key or a click then ends the show like any other.
+    bool loadingInput_ = true;
+    bool slept_ = false;  // the last pass drew nothing: the display was asleep
     int frameCount_ = 1;
     int fpsValue_ = 1;
     long framesDrawn_ = 0;

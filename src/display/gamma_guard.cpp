@@ -15,7 +15,7 @@ OutputRamps ShowRamps(const OutputRamps& current, double exponent) {
 }
 
 GammaGuard::GammaGuard(ShowPlatform& show, SaverPlatform& platform, const SaverSettings& settings)
-    : show_(show), platform_(platform), running_(ShowProcessCheck(platform)), self_(OwnShowEntry(platform)) {
+    : show_(show), running_(ShowProcessCheck(platform)), self_(OwnShowEntry(platform)) {
     if (!settings.GammaChanged) return;
     gamma_ = show_.Gamma();
     if (!gamma_) return;

@@ -27,7 +27,6 @@ public:
 
 private:
     ShowPlatform& show_;
-    SaverPlatform& platform_;
     ProcessCheck running_;  // whether another show's process still runs
     ShowEntry self_;        // this show in the display's record
     DisplayGamma* gamma_ = nullptr;

@@ -15,17 +15,17 @@ EventOutcome ShowInput::Handle(const Event& event) {
         break;
     case EventKind::KeyDown:
         KeyStates[static_cast<std::size_t>(event.Code & 0xFF)] = true;
-        QuitRequested = event.Code != VkSpace;
+        QuitRequested = inputEnds_ && event.Code != VkSpace;
         break;
     case EventKind::KeyUp:
         KeyStates[static_cast<std::size_t>(event.Code & 0xFF)] = false;
         break;
     case EventKind::MouseMove:
-        if (exitOnMouseMove_ && ++MouseMoveCount >= MouseMovesToExit) posted_.push_back({EventKind::Quit});
+        if (inputEnds_ && exitOnMouseMove_ && ++MouseMoveCount >= MouseMovesToExit) posted_.push_back({EventKind::Quit});
         break;
     case EventKind::ButtonDown:
     case EventKind::Wheel:
-        posted_.push_back({EventKind::Quit});
+        if (inputEnds_) posted_.push_back({EventKind::Quit});
         break;
     case EventKind::Size:
         return EventOutcome::Resize;
@@ -44,7 +44,7 @@ bool ShowInput::TakePosted(Event& event) {
 }
 
 void ShowInput::AfterFrame() {
-    if (KeyStates[VkSpace]) QuitRequested = true;
+    if (inputEnds_ && KeyStates[VkSpace]) QuitRequested = true;
 }
 
 }  // namespace drellion

@@ -19,7 +19,10 @@ enum class EventOutcome {
 // the show posts to itself.
 class ShowInput {
 public:
-    explicit ShowInput(bool exitOnMouseMove) : exitOnMouseMove_(exitOnMouseMove) {}
+    // `inputEnds` false (a show in a web page, which the user leaves by leaving the page):
+    // keys, clicks, the wheel and moves end nothing; only a close or Alt+F4 does.
+    explicit ShowInput(bool exitOnMouseMove, bool inputEnds = true)
+        : exitOnMouseMove_(exitOnMouseMove), inputEnds_(inputEnds) {}
 
     // Applies one event to the state; `Quit` events posted by the rules go to the back of
     // the queue and are taken as the next events.
@@ -35,6 +38,7 @@ public:
 
 private:
     bool exitOnMouseMove_;
+    bool inputEnds_;
     std::deque<Event> posted_;
 };
 

@@ -93,6 +93,8 @@ constexpr MessageRow Messages[] = {
     {MessageId::WaylandNoGamma, "the compositor grants no gamma control (wlr-gamma-control-unstable-v1) on any output: the gamma setting is ignored"},
     {MessageId::IdleNeedsProtocol, "--idle needs a Wayland compositor that offers ext-idle-notify-v1 or org_kde_kwin_idle"},
     {MessageId::IdleBadMinutes, "--idle needs a number of minutes above 0 and at most 1440 (such as 5 or 0.5), not \"{1}\""},
+    {MessageId::NoWebGl2, "this browser gives the page no WebGL 2 context, which the show needs"},
+    {MessageId::WebGammaIgnored, "the gamma setting ({1}) changes the display on the desktop only: a browser cannot"},
     {MessageId::PreviewWindowMissing, "no preview window given"},
     {MessageId::PreviewWindowInvalid, "{1} is not a window to preview in"},
     {MessageId::PreviewNeedsDisplay, "the preview needs an X display (is DISPLAY set?)"},

@@ -95,6 +95,9 @@ enum class MessageId {
     WaylandNoGamma,
     IdleNeedsProtocol,
     IdleBadMinutes,
+    // The show in a web page.
+    NoWebGl2,
+    WebGammaIgnored,
     // The preview and the dialogs.
     PreviewWindowMissing,
     PreviewWindowInvalid,

@@ -6,8 +6,14 @@
 namespace drellion {
 
 PicturePrefetch::PicturePrefetch(int textureGroup, std::vector<int> positions, std::size_t capacity)
-    : capacity_(capacity == 0 ? 1 : capacity),
-      worker_([this, textureGroup, positions = std::move(positions)] { Run(textureGroup, positions); }) {}
+    : capacity_(capacity == 0 ? 1 : capacity), textureGroup_(textureGroup) {
+    if constexpr (PicturesOnWorker) {
+        worker_ = std::thread([this, positions = std::move(positions)] { Run(textureGroup_, positions); });
+    } else {
+        positions_.assign(positions.rbegin(), positions.rend());
+        finished_ = positions_.empty();
+    }
+}
 
 PicturePrefetch::~PicturePrefetch() {
     {
@@ -15,7 +21,23 @@ PicturePrefetch::~PicturePrefetch() {
         cancelled_ = true;
     }
     changed_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
+}
+
+void PicturePrefetch::MakeNextHere() {
+    if (positions_.empty() || !ready_.empty()) return;
+    const int position = positions_.back();
+    positions_.pop_back();
+    try {
+        LoadTexturePictures(textureGroup_, {position}, [this](int made, RgbPicture&& picture) {
+            ready_.push_back(PrepareTexturePixels(picture, made));
+            return true;
+        });
+    } catch (...) {
+        failure_ = std::current_exception();
+        positions_.clear();
+    }
+    finished_ = positions_.empty();
 }
 
 void PicturePrefetch::Run(int textureGroup, const std::vector<int>& positions) {
@@ -67,12 +89,14 @@ std::optional<TexturePixels> PicturePrefetch::TakeLocked() {
 }
 
 std::optional<TexturePixels> PicturePrefetch::Next() {
+    if constexpr (!PicturesOnWorker) MakeNextHere();
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
     return TakeLocked();
 }
 
 std::optional<TexturePixels> PicturePrefetch::TryNext() {
+    if constexpr (!PicturesOnWorker) MakeNextHere();
     std::lock_guard lock(mutex_);
     return TakeLocked();
 }

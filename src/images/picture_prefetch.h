@@ -15,6 +15,15 @@
 
 namespace drellion {
 
+// Whether pictures are made on a worker thread: everywhere but in a browser build without
+// threads (a page that must run from any static host or from disk cannot have them), where
+// each is made on the caller's thread when it is asked for.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool PicturesOnWorker = false;
+#else
+inline constexpr bool PicturesOnWorker = true;
+#endif
+
 // One group's pictures, made by a worker in the order of `positions` and taken in that order.
 class PicturePrefetch {
 public:
@@ -40,6 +49,8 @@ public:
 private:
     // The worker's loop.
     void Run(int textureGroup, const std::vector<int>& positions);
+    // Without a worker: makes the next picture into the queue, if any is left.
+    void MakeNextHere();
     // Takes the front picture, or raises the worker's failure; the lock is held.
     std::optional<TexturePixels> TakeLocked();
 
@@ -50,6 +61,8 @@ private:
     bool finished_ = false;
     bool cancelled_ = false;
     std::exception_ptr failure_;
+    int textureGroup_;
+    std::vector<int> positions_;  // without a worker: the positions still to make
     std::thread worker_;
 };
 

@@ -41,12 +41,12 @@ std::size_t FramesOf(int ms, int rate) { return static_cast<std::size_t>(ms) * s
 
 // Sizes the queue for the longest buffer and starts the decoder thread; 500 ms (or the longest
 // buffer if shorter) until set.
-Mixer::Mixer(int rate, int longestBufferMs)
+Mixer::Mixer(int rate, int longestBufferMs, bool decoderThread)
     : rate_(rate),
       longestBufferMs_(std::clamp(longestBufferMs, 10, MaxBufferMs)),
       queue_(FramesOf(longestBufferMs_, rate) + BlockFrames),
       targetFrames_(FramesOf(std::min(500, longestBufferMs_), rate)) {
-    decoder_ = std::thread([this] { DecoderLoop(); });
+    if (decoderThread) decoder_ = std::thread([this] { DecoderLoop(); });
 }
 
 // Ends the decoder thread; the channels go with the maps.
@@ -56,7 +56,7 @@ Mixer::~Mixer() {
         quit_ = true;
     }
     wake_.notify_all();
-    decoder_.join();
+    if (decoder_.joinable()) decoder_.join();
 }
 
 // Clamps to 10 ms … the longest buffer: a target beyond the queue would never be reached, and
@@ -179,6 +179,24 @@ void Mixer::DecoderLoop() {
     }
 }
 
+// The decoder loop's work without its waits, on the caller's thread.
+void Mixer::DecodeHere() {
+    std::vector<float> mix(2 * BlockFrames);
+    std::vector<float> scratch(2 * BlockFrames);
+    while (WantsBlock()) {
+        std::vector<std::shared_ptr<Channel>> ended;
+        try {
+            ended = RenderBlock(playing_, mix, scratch);
+        } catch (const std::exception&) {
+            ended = playing_;  // out of memory for an effect: those channels fall silent
+            std::fill(mix.begin(), mix.end(), 0.0f);
+        }
+        queue_.Push(mix);
+        for (const auto& channel : ended) std::erase(playing_, channel);
+        producing_.store(!playing_.empty());
+    }
+}
+
 // Sums one block of every playing channel after its effects; a channel that delivers less
 // than a block has ended and is padded with silence.
 std::vector<std::shared_ptr<Mixer::Channel>> Mixer::RenderBlock(const std::vector<std::shared_ptr<Channel>>& playing,
@@ -200,6 +218,7 @@ std::vector<std::shared_ptr<Mixer::Channel>> Mixer::RenderBlock(const std::vecto
 // Plays queued audio once enough has gathered (a quarter second, or the whole buffer if
 // shorter, or whatever is left when nothing plays any more), silence otherwise.
 void Mixer::Pull(std::span<float> out) {
+    if (!decoder_.joinable()) DecodeHere();
     const std::size_t wanted = out.size() / 2;
     const std::size_t available = queue_.Available();
     const std::size_t resume = std::min(targetFrames_.load(), static_cast<std::size_t>(rate_) / 4);

@@ -32,7 +32,9 @@ public:
     // A mixer at `rate` Hz with its decoder thread waiting for something to play, and a queue
     // for buffers of up to `longestBufferMs` (at most MaxBufferMs): the whole queue is written
     // round and round, so every millisecond of it is resident memory.
-    explicit Mixer(int rate, int longestBufferMs = MaxBufferMs);
+    // Without `decoderThread` (a browser build without threads) nothing decodes in the
+    // background: each Pull first decodes, on the caller's thread, what the buffer lacks.
+    explicit Mixer(int rate, int longestBufferMs = MaxBufferMs, bool decoderThread = true);
     // Stops the decoder thread and frees every channel.
     ~Mixer();
     Mixer(const Mixer&) = delete;
@@ -70,6 +72,8 @@ private:
 
     // The decoder thread: fills the queue up to the buffer length while anything plays.
     void DecoderLoop();
+    // Without a decoder thread: decodes blocks into the queue until it holds the buffer length.
+    void DecodeHere();
     // Decodes one block of every channel in `playing` into `mix`; the channels that ended.
     std::vector<std::shared_ptr<Channel>> RenderBlock(const std::vector<std::shared_ptr<Channel>>& playing,
                                                       std::span<float> mix, std::span<float> scratch);

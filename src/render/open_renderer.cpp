@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#if !defined(__EMSCRIPTEN__)
 #include "render/gl1_backend.h"
+#endif
 #include "render/gl2_backend.h"
 #include "render/renderer_unavailable.h"
 
@@ -38,7 +40,12 @@ std::unique_ptr<Renderer> OpenRenderer(const GlLookup& lookup) {
             std::fprintf(stderr, "drellion: drawing with OpenGL 1.1: %s\n", error.what());
         }
     }
+#if defined(__EMSCRIPTEN__)
+    // WebGL 2 is an ES 3.0 context: ChooseRenderer gave gl2, and a failed gl2 raised above.
+    throw RendererUnavailable("WebGL 2 cannot draw with OpenGL 1.1");
+#else
     return std::make_unique<Gl1Backend>(gl, version);
+#endif
 }
 
 }  // namespace drellion

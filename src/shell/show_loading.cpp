@@ -10,16 +10,24 @@ namespace drellion {
 
 LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::string& title, TextureStream& pictures,
                     ShowState& state, ExtractedFiles& files) {
-    LoadedShow loaded;
-    if (show.StopRequested()) return loaded;
+    if (!PutUpLoadingScreen(show)) return {};
+    return LoadBehindLoadingScreen(show, paths, title, pictures, state, files);
+}
+
+bool PutUpLoadingScreen(ShowPlatform& show) {
+    if (show.StopRequested()) return false;
     const DisplayMetrics display = show.MeasureDisplay();
     show.ShowLoadingScreen(BuildLoaderScene(display.Width, display.Height));
     show.PumpMessages();
     // Setting the display up is the longest stage (a screen locker that ends us right after
     // starting us does so then): a stop that came meanwhile ends the loading before the track,
     // the GL state and the pictures, which would only hold the end up.
-    if (show.StopRequested()) return loaded;
+    return !show.StopRequested();
+}
 
+LoadedShow LoadBehindLoadingScreen(ShowPlatform& show, const SaverPaths& paths, const std::string& title,
+                                   TextureStream& pictures, ShowState& state, ExtractedFiles& files) {
+    LoadedShow loaded;
     loaded.TrackWritten = files.Write(paths.TrackPath, FindResource("TRACK", "MUS"));
     show.CreateGLWindow(title);
     if (show.StopRequested()) return loaded;  // the driver's load was slow: nothing to draw into

@@ -25,4 +25,13 @@ struct LoadedShow {
 LoadedShow LoadShow(ShowPlatform& show, const SaverPaths& paths, const std::string& title, TextureStream& pictures,
                     ShowState& state, ExtractedFiles& files);
 
+// The first stage of LoadShow alone: the loading screen goes up (unless a stop came first);
+// false when a stop request ends the loading here.
+bool PutUpLoadingScreen(ShowPlatform& show);
+
+// The stages of LoadShow after the loading screen, for shells that must give the window
+// system a turn in between to show it (the browser).
+LoadedShow LoadBehindLoadingScreen(ShowPlatform& show, const SaverPaths& paths, const std::string& title,
+                                   TextureStream& pictures, ShowState& state, ExtractedFiles& files);
+
 }  // namespace drellion

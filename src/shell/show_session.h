@@ -20,6 +20,7 @@ struct ShowLaunch {
     // defaults is the whole truth, the saved settings are not read.
     bool HackCommandLine = false;
     SettingsOverrides Overrides;       // settings given on a hack's command line
+    bool InputEnds = true;             // false in a web page: input ends nothing
 };
 
 // Runs the show; returns the exit code (0 after a normal end, 1 when it could not start).

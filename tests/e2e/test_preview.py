@@ -65,10 +65,12 @@ class PreviewTest(SaverTestCase):
         with VirtualDisplay(800, 600) as display:
             keeper = XClient(display)  # keeps Xvfb from resetting between the runs
             try:
-                for argument in ("0", "123456789"):
+                # No window given is a command line that cannot be understood; a window that is
+                # gone is the preview's quiet end.
+                for argument, code in (("0", 1), ("123456789", 0)):
                     with self.subTest(window=argument):
                         process = self.start(display, "/p", argument)
-                        self.assertEqual(process.wait(timeout=5), 0)
+                        self.assertEqual(process.wait(timeout=5), code)
                         self.assertEqual(self.data_files(), [])
             finally:
                 keeper.close()

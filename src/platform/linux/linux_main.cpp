@@ -37,11 +37,12 @@ int ListResources() {
     return 0;
 }
 
-// Says why the command line cannot run, and where the usage is; the exit code.
-int RefuseCommandLine(const std::string& problem) {
+// Says why the command line cannot run, and where the usage is (not for a window that does
+// not exist: the command line was right, the window is gone); the exit code.
+int RefuseCommandLine(const std::string& problem, bool hint = true) {
     using namespace drellion;
     X11SaverPlatform({true, 0}).ReportError(problem);
-    std::fprintf(stderr, "%s\n", MessageText(MessageId::UsageHint).c_str());
+    if (hint) std::fprintf(stderr, "%s\n", MessageText(MessageId::UsageHint).c_str());
     return 1;
 }
 
@@ -119,7 +120,7 @@ int Run(const std::vector<std::string>& arguments) {
     try {
         hack = ParseHackArguments(arguments, std::getenv("XSCREENSAVER_WINDOW"));
     } catch (const HackArgumentError& error) {
-        return RefuseCommandLine(error.what());
+        return RefuseCommandLine(error.what(), error.Id() != MessageId::NoSuchWindow);
     }
     if (hack) {
         X11SaverPlatform platform({false, hack->RootWindow ? 0 : hack->Window});

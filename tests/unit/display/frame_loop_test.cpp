@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/null/null_platform.h"
@@ -25,10 +26,19 @@ struct LoopFixture {
     int Draws = 0;
     std::vector<std::pair<int, int>> Sizes;
 
-    // Runs the loop with the given pacing until the show ends.
-    void Run(const FramePacing& pacing) {
-        Loop.Run(pacing, {[this](int w, int h) { Sizes.emplace_back(w, h); }, [this](int) { ++Draws; }});
+    // Runs the loop with the given pacing until the show ends: in one call, or `byPasses`
+    // one pass at a time as a browser's animation callback does.
+    void Run(const FramePacing& pacing, bool byPasses = false) {
+        const FrameSteps steps{[this](int w, int h) { Sizes.emplace_back(w, h); }, [this](int) { ++Draws; }};
+        if (!byPasses) {
+            Loop.Run(pacing, steps);
+            return;
+        }
+        Loop.Begin(pacing);
+        while (Loop.RunPass(steps)) ++Passes;
+        ++Passes;
     }
+    int Passes = 0;
 };
 
 TEST(FrameLoop, CapsAtTheRefreshRateWhenSwapsDoNotWaitAndCountsFramesPerSecond) {
@@ -46,15 +56,22 @@ TEST(FrameLoop, CapsAtTheRefreshRateWhenSwapsDoNotWaitAndCountsFramesPerSecond) 
         {"vertical sync paces the swaps", {true, 60}, 16, 130, 62, 0},
     };
     for (const Case& c : cases) {
-        LoopFixture loop;
-        loop.Show.FrameCostMs = c.FrameCostMs;
-        loop.Show.MaxFrames = c.Frames;
-        loop.Show.EventsAfterFrame = 0;
-        loop.Run(c.Pacing);
-        EXPECT_EQ(loop.Draws, c.Frames) << c.Name;
-        EXPECT_EQ(loop.Loop.FramesDrawn(), c.Frames) << c.Name;
-        EXPECT_EQ(loop.Show.WaitedMs, c.WaitedPerFrame * c.Frames) << c.Name;
-        EXPECT_EQ(loop.Loop.FPS_Value(), c.Fps) << c.Name;
+        for (const bool byPasses : {false, true}) {
+            LoopFixture loop;
+            loop.Show.FrameCostMs = c.FrameCostMs;
+            loop.Show.MaxFrames = c.Frames;
+            loop.Show.EventsAfterFrame = 0;
+            loop.Run(c.Pacing, byPasses);
+            const std::string name = std::string(c.Name) + (byPasses ? ", one pass at a time" : "");
+            EXPECT_EQ(loop.Draws, c.Frames) << name;
+            EXPECT_EQ(loop.Loop.FramesDrawn(), c.Frames) << name;
+            EXPECT_EQ(loop.Show.WaitedMs, c.WaitedPerFrame * c.Frames) << name;
+            EXPECT_EQ(loop.Loop.FPS_Value(), c.Fps) << name;
+            // The last pass sees the close and draws nothing.
+            if (byPasses) {
+                EXPECT_EQ(loop.Passes, c.Frames + 1) << name;
+            }
+        }
     }
 }
 

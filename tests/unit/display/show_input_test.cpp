@@ -52,6 +52,31 @@ TEST(ShowInput, KeysClicksAndAltCombinations) {
     }
 }
 
+TEST(ShowInput, InAWebPageInputEndsNothingButACloseDoes) {
+    struct Case {
+        const char* What;
+        std::vector<Event> Events;
+        bool Ends;
+    };
+    const Case cases[] = {
+        {"a letter", {{EventKind::KeyDown, 'A'}}, false},
+        {"Escape", {{EventKind::KeyDown, 0x1B}}, false},
+        {"a click", {{EventKind::ButtonDown}}, false},
+        {"a wheel turn", {{EventKind::Wheel}}, false},
+        {"40 mouse moves with the setting on", std::vector<Event>(40, {EventKind::MouseMove}), false},
+        {"a close request", {{EventKind::Close}}, true},
+    };
+    for (const Case& c : cases) {
+        ShowInput input(true, false);
+        EXPECT_EQ(Ends(input, c.Events), c.Ends) << c.What;
+    }
+    ShowInput held(false, false);
+    held.Handle({EventKind::KeyDown, VkSpace});
+    held.AfterFrame();
+    EXPECT_FALSE(held.QuitRequested) << "Space held over a frame";
+    EXPECT_TRUE(held.KeyStates[VkSpace]) << "keys are still tracked";
+}
+
 TEST(ShowInput, SpaceEndsTheShowOnlyIfStillDownAfterAFrame) {
     ShowInput held(false);
     held.Handle({EventKind::KeyDown, VkSpace});

@@ -1,0 +1,180 @@
+// The web page in headless Chromium: loading screen, moving tunnel, settings through the panel,
+// local storage and the address, sound after a gesture, ?saver, the single file from disk,
+// two viewport shapes, and no console error anywhere. Prints one line per check; exits 1 on
+// any failure.
+import assert from "node:assert/strict";
+import path from "node:path";
+import { launch, openPage, serve, waitForFrames } from "./web-browser.mjs";
+
+const folder = path.resolve(process.argv[2] || "build/web");
+const server = await serve(folder);
+let failures = 0;
+
+// Runs one named check with a fresh browser; its console must stay free of errors.
+async function check(name, body, options = {}) {
+  const browser = await launch(options);
+  try {
+    const pages = [];
+    await body(async (width = 1280, height = 1024) => {
+      const page = await openPage(browser, width, height);
+      pages.push(page);
+      return page;
+    });
+    for (const page of pages) assert.deepEqual(page.errors, [], "console errors");
+    console.log("ok   " + name);
+  } catch (error) {
+    failures += 1;
+    console.log("FAIL " + name + ": " + error.message);
+  } finally {
+    await browser.close();
+  }
+}
+
+// The canvas's pixels as the page shows them: a PNG screenshot's bytes.
+const shot = (page) => page.screenshot({ encoding: "base64" });
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// For each edge of the canvas (top, bottom, left, right: the eighth of the side along it), the
+// share of its pixels that are not black, from a 64 × 64 sample: the tunnel's walls reach every
+// edge, while its far end in the middle, and some whole picture groups, are dark.
+async function litEdges(page) {
+  const picture = await shot(page);
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + png;
+    await image.decode();
+    const copy = document.createElement("canvas");
+    copy.width = 64;
+    copy.height = 64;
+    const context = copy.getContext("2d");
+    context.drawImage(image, 0, 0, 64, 64);
+    const pixels = context.getImageData(0, 0, 64, 64).data;
+    const lit = (x, y) => pixels[4 * (y * 64 + x)] + pixels[4 * (y * 64 + x) + 1] + pixels[4 * (y * 64 + x) + 2] > 24;
+    const share = (inside) => {
+      let count = 0;
+      for (let y = 0; y < 64; ++y) for (let x = 0; x < 64; ++x) if (inside(x, y) && lit(x, y)) count += 1;
+      return count / (64 * 8);
+    };
+    return [share((x, y) => y < 8), share((x, y) => y >= 56), share((x) => x < 8), share((x) => x >= 56)];
+  }, picture);
+}
+
+// The canvas has the page's size in device pixels and the tunnel lights most of it (its far
+// end is dark).
+async function assertFills(page) {
+  const size = await page.evaluate(() => {
+    const canvas = document.getElementById("drellion-canvas");
+    return [canvas.width, canvas.height, innerWidth * devicePixelRatio, innerHeight * devicePixelRatio];
+  });
+  assert.deepEqual([size[0], size[1]], [size[2], size[3]], "the canvas has the page's size");
+  const edges = await litEdges(page);
+  assert.ok(edges.every((share) => share > 0.1), "lit shares of the edges: " + edges.map((e) => e.toFixed(2)).join(" "));
+}
+
+await check("the loading screen comes first, then a moving tunnel that fills the page", async (newPage) => {
+  const page = await newPage();
+  await page.goto(server.url + "index.html");
+  await waitForFrames(page, 2);
+  const times = await page.evaluate(() => window.drellion);
+  assert.ok(times.loadingScreenAt > 0 && times.loadingScreenAt <= times.firstFrameAt, "loading screen before the tunnel");
+  await pause(500);
+  const first = await shot(page);
+  await pause(700);
+  const second = await shot(page);
+  assert.notEqual(first, second, "two frames 0.7 s apart differ");
+  await assertFills(page);
+});
+
+await check("a portrait 390 × 844 page is filled with the tunnel", async (newPage) => {
+  const page = await newPage(390, 844);
+  await page.goto(server.url + "index.html?saver");
+  await waitForFrames(page, 2);
+  await assertFills(page);
+});
+
+await check("?saver shows the show alone: no bar", async (newPage) => {
+  const page = await newPage();
+  await page.goto(server.url + "index.html?saver");
+  await waitForFrames(page, 1);
+  await page.mouse.move(100, 100);
+  assert.equal(await page.evaluate(() => document.getElementById("bar").hidden), true);
+});
+
+await check("a page shows its bar on input and hides it after a few quiet seconds", async (newPage) => {
+  const page = await newPage();
+  await page.goto(server.url + "index.html");
+  await waitForFrames(page, 1);
+  await page.mouse.move(200, 200);
+  const visible = () => page.evaluate(() => !document.getElementById("bar").hidden &&
+                                             !document.getElementById("bar").classList.contains("hidden"));
+  assert.equal(await visible(), true, "shown after a move");
+  await pause(3600);
+  assert.equal(await visible(), false, "hidden after 3 s without input");
+});
+
+await check("settings saved in the panel survive a reload; the address overrides them", async (newPage) => {
+  const page = await newPage();
+  await page.goto(server.url + "index.html");
+  await waitForFrames(page, 1);
+  await page.click("#settings");
+  const before = await page.$eval("[data-setting=CheckBox_FPS]", (box) => box.checked);
+  assert.equal(before, false, "FPS is off by default");
+  await page.$eval("[data-setting=TrackBar_Volume]", (bar) => { bar.value = 20; });
+  await page.click("[data-setting=CheckBox_FPS]");
+  await Promise.all([page.waitForNavigation(), page.click("#panel-ok")]);
+  await waitForFrames(page, 1);
+  const stored = await page.evaluate(() => localStorage.getItem("drellion.settings"));
+  assert.match(stored, /\[Adjustment_Form_Section\]/);
+  assert.match(stored, /CheckBox_FPS {6}\.Checked=1/);
+  assert.match(stored, /TrackBar_Volume {3}\.Position=20/);
+  await page.click("#settings");
+  assert.equal(await page.$eval("[data-setting=CheckBox_FPS]", (box) => box.checked), true, "the panel after a reload");
+  const effective = async () => page.evaluate(() => new TextDecoder().decode(
+    Module.FS.readFile("/drellion/Hollowvane-2007.set")));
+  assert.match(await effective(), /CheckBox_FPS {6}\.Checked=1/);
+  await page.goto(server.url + "index.html?CheckBox_FPS=0");
+  await waitForFrames(page, 1);
+  assert.match(await effective(), /CheckBox_FPS {6}\.Checked=0/, "the address wins");
+  assert.match(await page.evaluate(() => localStorage.getItem("drellion.settings")), /CheckBox_FPS {6}\.Checked=1/,
+               "the stored text stays");
+});
+
+await check("a bad value, stored or in the address, gets the default and one console line", async (newPage) => {
+  const page = await newPage();
+  await page.goto(server.url + "index.html");
+  await page.evaluate(() => localStorage.setItem("drellion.settings",
+    "[Adjustment_Form_Section]\r\nTrackBar_Gamma    .Position=900\r\n"));
+  await page.goto(server.url + "index.html?TrackBar_Volume=loud");
+  await waitForFrames(page, 2);
+  const complaints = page.lines.filter((line) => /is not a value from/.test(line));
+  assert.equal(complaints.length, 2, complaints.join(" | "));
+  assert.ok(complaints.some((line) => /TrackBar_Gamma \(stored\): "900".*default 100/.test(line)));
+  assert.ok(complaints.some((line) => /TrackBar_Volume \(address\): "loud".*default 55/.test(line)));
+});
+
+await check("sound: silent before a gesture, music after a click; silent with music off", async (newPage) => {
+  const page = await newPage();
+  await page.goto(server.url + "index.html");
+  await waitForFrames(page, 1);
+  await pause(500);
+  assert.equal(await page.evaluate(() => window.drellion.audioLevel()), 0, "before any gesture");
+  await page.mouse.click(300, 300);
+  await page.waitForFunction(() => window.drellion.audioLevel() > 0.001, { timeout: 15000 });
+  const quiet = await newPage();
+  await quiet.goto(server.url + "index.html?CheckBox_Music=0");
+  await waitForFrames(quiet, 1);
+  await quiet.mouse.click(300, 300);
+  await pause(1500);
+  assert.equal(await quiet.evaluate(() => window.drellion.audioLevel()), 0, "music off");
+}, { autoplay: false });
+
+await check("the single-file page runs from a file:// address", async (newPage) => {
+  const page = await newPage();
+  await page.goto("file://" + path.join(folder, "drellion-single.html") + "?saver");
+  await waitForFrames(page, 2);
+  await assertFills(page);
+});
+
+server.close();
+console.log(failures === 0 ? "all web tests passed" : failures + " web test(s) failed");
+process.exit(failures === 0 ? 0 : 1);
