@@ -34,9 +34,12 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/drellion-single.html"
 add_custom_target(drellion_page ALL DEPENDS ${page_copies} "${CMAKE_BINARY_DIR}/drellion-single.html")
 
 # The Linux shells are not built here.
+set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES "platform/linux: platform shell")
 set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
-             "platform/x11: shell display dialog files images music platform render resources settings")
+             "platform/gtk: dialog files images platform resources settings")
 set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
-             "platform/wayland: platform/x11 shell display files platform render settings")
+             "platform/x11: platform/gtk platform/linux shell display dialog files images music platform render resources settings")
 set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
-             "platform/linux: platform/wayland platform/x11 shell resources")
+             "platform/wayland: platform/linux shell display files platform render settings")
+set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
+             "platform/linux_main: platform/wayland platform/x11 platform/linux shell resources")

@@ -22,7 +22,7 @@ find_package(Vorbis CONFIG REQUIRED)  # the tests decode Ogg Vorbis themselves
 # The unit tests, less the Linux-only ones: the X11 and Wayland keymaps, the XScreenSaver settings pane, and
 # the player on SDL's disk driver (it counts threads and files in /proc and uses setenv).
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS unit/*.cpp support/*.cpp)
-list(FILTER test_sources EXCLUDE REGEX "/unit/platform/(x11|wayland)_[^/]*$")
+list(FILTER test_sources EXCLUDE REGEX "/unit/platform/(x11|wayland|linux|gtk)_[^/]*$")
 list(FILTER test_sources EXCLUDE REGEX "/unit/packaging/xscreensaver_[^/]*$")
 list(FILTER test_sources EXCLUDE REGEX "/unit/music/sound_output_test\\.cpp$")
 # The track's section figures are measured by the same code as the generator's --music-table.

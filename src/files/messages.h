@@ -98,6 +98,11 @@ enum class MessageId {
     // The show in a web page.
     NoWebGl2,
     WebGammaIgnored,
+    // The idle mode on X11, and one idle process per session.
+    IdleNeedsXSync,
+    XServerLost,
+    IdleAlreadyRunning,
+    IdleNoShowProcess,
     // The preview and the dialogs.
     PreviewWindowMissing,
     PreviewWindowInvalid,

@@ -1,18 +1,11 @@
 // The fixed-function back end.
 #include "render/gl1_backend.h"
 
+#include "render/gl_frame_steps.h"
+
 #include <cstddef>
 
 namespace drellion {
-namespace {
-
-// The GL depth function of a draw's test.
-GLenum DepthFunction(DrawDepth depth) {
-    return depth == DrawDepth::LessOrEqual ? GL_LEQUAL : GL_LESS;
-}
-
-}  // namespace
-
 Gl1Backend::Gl1Backend(const GlFunctions& gl, const GlContextVersion& version)
     : gl_(gl), textures_(gl_, version),
       shaders_(version.AtLeast(2, 0) && gl.BindBuffer && gl.UseProgram && gl.DisableVertexAttribArray) {
@@ -93,12 +86,10 @@ void Gl1Backend::Draw(const DrawList& list) {
     for (const DrawCommand& command : list.Commands) {
         switch (command.Kind) {
         case DrawKind::Viewport:
-            gl_.Viewport(command.Area.X, command.Area.Y, command.Area.Width,
-                         command.Area.Height > 0 ? command.Area.Height : 1);
+            ApplyViewport(gl_, command.Area);
             break;
         case DrawKind::Clear:
-            gl_.ClearColor(command.Colour.R, command.Colour.G, command.Colour.B, command.Colour.A);
-            gl_.Clear(GL_COLOR_BUFFER_BIT | (command.ClearDepth ? GL_DEPTH_BUFFER_BIT : 0));
+            ApplyClear(gl_, command);
             break;
         case DrawKind::Triangles:
             ApplyState(command);
@@ -138,10 +129,7 @@ void Gl1Backend::Finish() {
 }
 
 std::vector<std::uint8_t> Gl1Backend::ReadPixels(const DrawRect& area) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.Width) * static_cast<std::size_t>(area.Height) * 4);
-    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl_.ReadPixels(area.X, area.Y, area.Width, area.Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return ReadFramePixels(gl_, area);
 }
 
 }  // namespace drellion

@@ -1,6 +1,8 @@
 // The shader back end.
 #include "render/gl2_backend.h"
 
+#include "render/gl_frame_steps.h"
+
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -12,11 +14,6 @@
 
 namespace drellion {
 namespace {
-
-// The GL depth function of a draw's test.
-GLenum DepthFunction(DrawDepth depth) {
-    return depth == DrawDepth::LessOrEqual ? GL_LEQUAL : GL_LESS;
-}
 
 // The index of a program in the table.
 std::size_t Slot(Gl2Program which) {
@@ -236,12 +233,10 @@ void Gl2Backend::Draw(const DrawList& list) {
     for (const DrawCommand& command : list.Commands) {
         switch (command.Kind) {
         case DrawKind::Viewport:
-            gl_.Viewport(command.Area.X, command.Area.Y, command.Area.Width,
-                         command.Area.Height > 0 ? command.Area.Height : 1);
+            ApplyViewport(gl_, command.Area);
             continue;
         case DrawKind::Clear:
-            gl_.ClearColor(command.Colour.R, command.Colour.G, command.Colour.B, command.Colour.A);
-            gl_.Clear(GL_COLOR_BUFFER_BIT | (command.ClearDepth ? GL_DEPTH_BUFFER_BIT : 0));
+            ApplyClear(gl_, command);
             continue;
         case DrawKind::Triangles: {
             const Program& program = Use(command.AlphaAbove >= 0.0f ? Gl2Program::AlphaTested : Gl2Program::Textured);
@@ -273,10 +268,7 @@ void Gl2Backend::Finish() {
 }
 
 std::vector<std::uint8_t> Gl2Backend::ReadPixels(const DrawRect& area) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(area.Width) * static_cast<std::size_t>(area.Height) * 4);
-    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl_.ReadPixels(area.X, area.Y, area.Width, area.Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return ReadFramePixels(gl_, area);
 }
 
 }  // namespace drellion

@@ -21,8 +21,14 @@ std::optional<std::uint32_t> ParseIdleMinutes(std::string_view text) {
 }
 
 int RunIdleMode(IdleSource& idle, const std::function<int()>& runShow,
-                const std::function<void(const std::string&)>& report) {
+                const std::function<void(const std::string&)>& report, IdleInhibition* inhibition) {
     while (idle.WaitForIdle()) {
+        if (inhibition && inhibition->Inhibited()) {
+            // The film plays on: a show may come a whole idle period after it ends, not at once.
+            if (!idle.WaitForActivityOrRelease([inhibition] { return !inhibition->Inhibited(); })) break;
+            idle.RestartCount();
+            continue;
+        }
         const int code = runShow();
         if (code != 0) return code;
         // The input that ended the show is the user's return; a show that ended otherwise

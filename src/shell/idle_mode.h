@@ -24,6 +24,25 @@ public:
     // After a wait returned false: why the mode cannot go on, as one line (the compositor or
     // X server went away), or empty for a stop that ends it cleanly.
     virtual std::string Failure() const = 0;
+    // Waits until the user is active again or `released()` is true (asked whenever the wait
+    // wakes, and at least every few seconds); false when the mode has to end. A source whose
+    // window system withholds idle notices itself while idling is inhibited never needs more
+    // than WaitForActivity.
+    virtual bool WaitForActivityOrRelease(const std::function<bool()>& released) {
+        (void)released;
+        return WaitForActivity();
+    }
+    // Counts the idle period afresh from now on, as if the user had just been active.
+    virtual void RestartCount() {}
+};
+
+// What keeps a show from starting although the user is idle: a film's or a slide show's
+// inhibitor, a full-screen window in front.
+class IdleInhibition {
+public:
+    virtual ~IdleInhibition() = default;
+    // True while something asks that no show start.
+    virtual bool Inhibited() = 0;
 };
 
 // The longest idle time the mode takes: a day.
@@ -38,8 +57,10 @@ std::optional<std::uint32_t> ParseIdleMinutes(std::string_view text);
 
 // Runs a show (`runShow` returns its exit code) each time the user has been idle, until the
 // source says to end (exit code 0; 1 after `report` got its failure, so that a supervisor
-// starts the mode again) or a show fails (its exit code).
+// starts the mode again) or a show fails (its exit code). While `inhibition` (when given)
+// holds at the end of an idle period, no show starts: the mode waits for the user or for the
+// inhibition to end, and then counts a whole idle period again.
 int RunIdleMode(IdleSource& idle, const std::function<int()>& runShow,
-                const std::function<void(const std::string&)>& report);
+                const std::function<void(const std::string&)>& report, IdleInhibition* inhibition = nullptr);
 
 }  // namespace drellion

@@ -133,7 +133,10 @@ class ScreenSaverDaemon:
         with open(os.path.join(self.home, ".xscreensaver")) as settings:
             text = settings.read()
         block = text.split("programs:", 1)[1].split("\n\n", 1)[0]
-        return [line.strip(" \t\\").removesuffix("\\n").strip() for line in block.split("\n") if line.strip(" \t\\")]
+        # A backslash ends each physical line; the app wraps a long entry over several of them,
+        # and a literal "\n" ends each entry.
+        joined = block.replace("\\\n", " ")
+        return [" ".join(entry.split()) for entry in joined.split("\\n") if entry.strip()]
 
     def data_dir(self):
         return os.path.join(self.home, ".config", "drellion")

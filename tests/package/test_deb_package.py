@@ -30,6 +30,7 @@ EXPECTED_FILES = {
     "usr/share/doc/drellion/changelog.gz",
     "usr/share/doc/drellion/copyright",
     "usr/share/applications/drellion.desktop",
+    "usr/share/applications/screensavers/drellion.desktop",
     "usr/share/metainfo/com.example.drellion.metainfo.xml",
 } | {f"usr/share/icons/hicolor/{size}x{size}/apps/drellion.png" for size in ICON_SIZES}
 

@@ -1,5 +1,5 @@
 // Every outside library's headers stay with their owners: window-system headers (Xlib, GTK,
-// Win32, Wayland, EGL) in the shell of their platform, SDL, Vorbis and the tracker library in
+// Win32, Wayland, EGL) in the shell of their platform (GTK in the views both Linux shells use), SDL, Vorbis and the tracker library in
 // music/, GL in render/, libjpeg in the JPEG decoder. The rest of src/ is the portable core.
 // And only the back ends in render/ call GL.
 #include <gtest/gtest.h>
@@ -23,8 +23,12 @@ const std::vector<HeaderOwner>& HeaderOwners() {
     static const std::vector<HeaderOwner> owners = {
         {"Win32", R"((windows|winuser|wingdi|commctrl|shellapi|shlobj|commdlg|wglext)\.h)", {"platform/win32/"}},
         {"Xlib and GLX", R"(X11/.*|GL/glx.*)", {"platform/x11/"}},
-        {"GTK and GLib", R"((gtk|gdk|glib|gio)[-/].*|glib\.h)", {"platform/x11/"}},
-        {"Wayland, EGL and XKB", R"(wayland-.*\.h|.*-client-protocol\.h|EGL/.*|xkbcommon/.*)", {"platform/wayland/"}},
+        {"GTK", R"((gtk|gdk)[-/].*)", {"platform/gtk/"}},
+        // GLib's main context and GDBus: the idle process's waits and its session-bus service.
+        {"GLib", R"((glib|gio)[-/].*|glib\.h)", {"platform/gtk/", "platform/linux/", "platform/x11/x11_idle.cpp"}},
+        {"Wayland and EGL", R"(wayland-.*\.h|.*-client-protocol\.h|EGL/.*)", {"platform/wayland/"}},
+        // The key table both Linux shells share names XKB's keysyms.
+        {"XKB", R"(xkbcommon/.*)", {"platform/wayland/", "platform/linux/linux_keys.cpp"}},
         {"SDL", R"(SDL2?/.*|SDL.*\.h)", {"music/"}},
         {"Vorbis and the tracker library", R"(vorbis/.*|ogg/.*|libopenmpt/.*)", {"music/"}},
         {"OpenGL", R"(GL/(gl|glu|glext)\.h|GLES[23]/.*)", {"render/gl_api.h"}},
@@ -108,11 +112,11 @@ TEST(CoreHeaders, TheOwnerTableCatchesWhatItIsFor) {
     // A check that matched nothing would pass on any code: each family must know its headers.
     const std::vector<std::pair<std::string, const char*>> samples = {
         {"windows.h", "Win32"},       {"commctrl.h", "Win32"},       {"shellapi.h", "Win32"},
-        {"X11/Xlib.h", "Xlib and GLX"}, {"GL/glx.h", "Xlib and GLX"}, {"gtk/gtk.h", "GTK and GLib"},
-        {"glib-unix.h", "GTK and GLib"}, {"SDL.h", "SDL"},             {"SDL2/SDL_audio.h", "SDL"},
-        {"wayland-client.h", "Wayland, EGL and XKB"}, {"wayland-egl.h", "Wayland, EGL and XKB"},
-        {"EGL/egl.h", "Wayland, EGL and XKB"}, {"xkbcommon/xkbcommon.h", "Wayland, EGL and XKB"},
-        {"xdg-shell-client-protocol.h", "Wayland, EGL and XKB"},
+        {"X11/Xlib.h", "Xlib and GLX"}, {"GL/glx.h", "Xlib and GLX"}, {"gtk/gtk.h", "GTK"},
+        {"glib-unix.h", "GLib"}, {"SDL.h", "SDL"},             {"SDL2/SDL_audio.h", "SDL"},
+        {"wayland-client.h", "Wayland and EGL"}, {"wayland-egl.h", "Wayland and EGL"},
+        {"EGL/egl.h", "Wayland and EGL"}, {"xkbcommon/xkbcommon.h", "XKB"}, {"xkbcommon/xkbcommon-keysyms.h", "XKB"},
+        {"xdg-shell-client-protocol.h", "Wayland and EGL"},
         {"GL/gl.h", "OpenGL"},          {"GLES3/gl3.h", "OpenGL"},    {"jpeglib.h", "libjpeg"},     {"vorbis/codec.h", "Vorbis and the tracker library"},
     };
     for (const auto& [header, family] : samples) {

@@ -67,7 +67,13 @@ async function assertFills(page) {
     return [canvas.width, canvas.height, innerWidth * devicePixelRatio, innerHeight * devicePixelRatio];
   });
   assert.deepEqual([size[0], size[1]], [size[2], size[3]], "the canvas has the page's size");
-  const edges = await litEdges(page);
+  // The first fade-in tints the tunnel dark for a moment, and a busy machine draws few frames:
+  // the edges get a few seconds to light up.
+  let edges = await litEdges(page);
+  for (let tries = 0; tries < 10 && !edges.every((share) => share > 0.1); ++tries) {
+    await pause(500);
+    edges = await litEdges(page);
+  }
   assert.ok(edges.every((share) => share > 0.1), "lit shares of the edges: " + edges.map((e) => e.toFixed(2)).join(" "));
 }
 

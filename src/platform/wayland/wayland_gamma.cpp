@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "display/server_key.h"
-#include "platform/x11/x11_shared_record.h"
+#include "platform/linux/linux_shared_record.h"
 #include "wlr-gamma-control-unstable-v1-client-protocol.h"
 
 namespace drellion {

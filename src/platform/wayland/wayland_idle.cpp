@@ -10,7 +10,7 @@
 #include "kde-idle-client-protocol.h"
 #include "platform/platform.h"
 #include "platform/wayland/wayland_connection.h"
-#include "platform/x11/x11_signals.h"
+#include "platform/linux/linux_signals.h"
 
 namespace drellion {
 

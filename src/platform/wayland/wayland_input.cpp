@@ -3,7 +3,7 @@
 
 #include <linux/input-event-codes.h>
 
-#include "platform/x11/x11_input.h"
+#include "platform/linux/linux_keys.h"
 
 namespace drellion {
 

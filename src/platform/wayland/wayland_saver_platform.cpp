@@ -5,7 +5,7 @@
 
 #include "platform/wayland/wayland_show.h"
 #include "display/server_key.h"
-#include "platform/x11/x11_shared_record.h"
+#include "platform/linux/linux_shared_record.h"
 
 namespace drellion {
 

@@ -9,7 +9,7 @@
 
 #include "display/loader_drawing.h"
 #include "platform/wayland/wayland_black_buffer.h"
-#include "platform/x11/x11_signals.h"
+#include "platform/linux/linux_signals.h"
 #include "render/open_renderer.h"
 #include "render/renderer_unavailable.h"
 

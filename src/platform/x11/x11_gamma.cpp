@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "display/server_key.h"
-#include "platform/x11/x11_shared_record.h"
+#include "platform/linux/linux_shared_record.h"
 
 namespace drellion {
 namespace {

@@ -1,22 +1,16 @@
-// X input as the core's events: keysyms as Windows virtual-key codes, Alt combinations as
-// system keys, buttons, motion, size changes and the window's end.
+// X input as the core's events: keys through the Linux key table (Alt combinations as
+// system keys), buttons, motion, size changes and the window's end.
 #pragma once
 
 #include <deque>
 
 #include "platform/events.h"
+#include "platform/linux/linux_keys.h"
 
 // Xlib's event type, declared here so that code without Xlib's macros can use the keymap.
 union _XEvent;
 
 namespace drellion {
-
-// The virtual-key code of an unshifted keysym; every key gets a non-zero code, so that any
-// key press ends the show.
-int VirtualKeyFromKeysym(unsigned long keysym);
-
-// True for the keysyms of the Alt (and Meta) keys themselves.
-bool IsAltKeysym(unsigned long keysym);
 
 // The show window as the translation sees it.
 struct X11InputWindow {
@@ -30,10 +24,6 @@ struct X11InputWindow {
 // A key press as core events at the back of `out`: `keysym` unshifted, `state` the X modifier
 // mask, `character` the one character the key types or -1.
 void TranslateKeyPress(unsigned long keysym, unsigned int state, int character, std::deque<Event>& out);
-
-// The same with the modifiers already read: `alt` and `control` held. Keysyms are XKB's, so
-// the Wayland shell shares it.
-void TranslateKeyDown(unsigned long keysym, bool alt, bool control, int character, std::deque<Event>& out);
 
 // Turns one X event into core events at the back of `out`.
 void TranslateXEvent(_XEvent& xevent, X11InputWindow& window, std::deque<Event>& out);

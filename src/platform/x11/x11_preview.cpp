@@ -14,7 +14,7 @@
 #include "images/preview_frame.h"
 #include "platform/x11/x11_errors.h"
 #include "platform/x11/x11_saver_platform.h"
-#include "platform/x11/x11_signals.h"
+#include "platform/linux/linux_signals.h"
 
 namespace drellion {
 namespace {

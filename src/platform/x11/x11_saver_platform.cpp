@@ -13,9 +13,9 @@
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_preview.h"
-#include "platform/x11/x11_processes.h"
-#include "platform/x11/x11_shared_record.h"
-#include "platform/x11/x11_settings_dialog.h"
+#include "platform/linux/linux_processes.h"
+#include "platform/linux/linux_shared_record.h"
+#include "platform/gtk/gtk_settings_dialog.h"
 
 namespace drellion {
 

@@ -16,7 +16,7 @@
 #include "platform/x11/x11_errors.h"
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_monitors.h"
-#include "platform/x11/x11_signals.h"
+#include "platform/linux/linux_signals.h"
 #include "render/open_renderer.h"
 #include "render/renderer_unavailable.h"
 

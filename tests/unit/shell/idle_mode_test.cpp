@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace drellion {
 namespace {
@@ -31,6 +32,13 @@ public:
     explicit ScriptedIdle(std::deque<bool> answers) : answers_(std::move(answers)) {}
     bool WaitForIdle() override { return Answer("idle"); }
     bool WaitForActivity() override { return Answer("active"); }
+    bool WaitForActivityOrRelease(const std::function<bool()>& released) override {
+        if (OnHeldWait) OnHeldWait();
+        Log += released() ? "(released) " : "(held) ";
+        return Answer("active-or-released");
+    }
+    void RestartCount() override { Log += "restart "; }
+    std::function<void()> OnHeldWait;  // what happens while the mode waits out an inhibition
     std::string Failure() const override { return Lost; }
     std::string Log;
     std::string Lost;  // why the waits end, when they end for a failure
@@ -84,6 +92,43 @@ TEST(IdleMode, AServerThatGoesAwayEndsTheModeWithOneLineAndExitCodeOne) {
             << idle.Log;
         EXPECT_EQ(lines, std::vector<std::string>{idle.Lost}) << idle.Log;
     }
+}
+
+// An inhibition whose answers come from a list (the last one repeats).
+class ScriptedInhibition final : public IdleInhibition {
+public:
+    explicit ScriptedInhibition(std::deque<bool> answers) : answers_(std::move(answers)) {}
+    bool Inhibited() override {
+        const bool answer = answers_.front();
+        if (answers_.size() > 1) answers_.pop_front();
+        return answer;
+    }
+
+private:
+    std::deque<bool> answers_;
+};
+
+TEST(IdleMode, NoShowWhileInhibitedAndAWholeIdlePeriodAgainOnceTheInhibitionEnds) {
+    const auto noReport = [](const std::string& line) { ADD_FAILURE() << line; };
+    // Idle while a film plays: no show; the film ends (the wait sees the release), the count
+    // restarts, and the next idle period, now free, brings the show.
+    ScriptedIdle idle({true, true, true, true, false});
+    ScriptedInhibition film({true, true, false});
+    int shows = 0;
+    EXPECT_EQ(RunIdleMode(idle, [&] { return ++shows, idle.Log += "show ", 0; }, noReport, &film), 0);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(idle.Log, "idle (held) active-or-released restart idle show active idle ");
+
+    // Without an inhibition the rule is the plain one.
+    ScriptedIdle plain({true, true, false});
+    EXPECT_EQ(RunIdleMode(plain, [] { return 0; }, noReport, nullptr), 0);
+    EXPECT_EQ(plain.Log, "idle active idle ");
+
+    // A stop while waiting out the inhibition ends the mode cleanly, with no show.
+    ScriptedIdle stopped({true, false});
+    ScriptedInhibition always({true});
+    EXPECT_EQ(RunIdleMode(stopped, [] { return ADD_FAILURE() << "no show while inhibited", 0; }, noReport, &always), 0);
+    EXPECT_EQ(stopped.Log, "idle (held) active-or-released ");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Reading other processes through /proc.
-#include "platform/x11/x11_processes.h"
+#include "platform/linux/linux_processes.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,8 +1,8 @@
 // The About box's window: two framed logos, centred credit lines and an OK button.
-#include "platform/x11/x11_about_box.h"
+#include "platform/gtk/gtk_about_box.h"
 
 #include "dialog/about_box.h"
-#include "platform/x11/x11_dialog_layout.h"
+#include "platform/gtk/gtk_dialog_layout.h"
 #include "settings/dialog_layout.h"
 
 namespace drellion {

@@ -1,5 +1,5 @@
 // The runtime folder and the locked edit of a record in it.
-#include "platform/x11/x11_shared_record.h"
+#include "platform/linux/linux_shared_record.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,7 +1,7 @@
 // The settings dialog's window: group boxes, track bars, check boxes, radio buttons, buttons
 // and the picture, placed in 96-dpi pixels scaled to the display; and the settings-dialog mode,
 // in which GTK 3 runs the dialog until it closes.
-#include "platform/x11/x11_settings_dialog.h"
+#include "platform/gtk/gtk_settings_dialog.h"
 
 #include <glib-unix.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "dialog/adjustment_dialog.h"
-#include "platform/x11/x11_about_box.h"
-#include "platform/x11/x11_dialog_layout.h"
+#include "platform/gtk/gtk_about_box.h"
+#include "platform/gtk/gtk_dialog_layout.h"
 #include "settings/dialog_layout.h"
 
 namespace drellion {

@@ -1,6 +1,6 @@
 // Other processes through /proc: an id out of range is nobody, and a stamp names one process
 // of this user's, never another user's, a zombie, or the same id running another program.
-#include "platform/x11/x11_processes.h"
+#include "platform/linux/linux_processes.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -5,20 +5,31 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "display/server_key.h"
+#include "files/saver_paths.h"
+#include "platform/linux/linux_screen_saver_service.h"
+#include "platform/linux/linux_shared_record.h"
+#include "platform/linux/linux_show_child.h"
 #include "platform/wayland/wayland_idle.h"
 #include "platform/wayland/wayland_saver_platform.h"
+#include "platform/linux/linux_signals.h"
+#include "platform/x11/x11_full_screen.h"
+#include "platform/x11/x11_idle.h"
 #include "platform/x11/x11_saver_platform.h"
-#include "platform/x11/x11_signals.h"
 #include "platform/x11/x11_threads.h"
 #include "resources/embedded_resource_table.h"
+#include "settings/idle_choice.h"
 #include "shell/gamma_watchdog_mode.h"
 #include "shell/idle_mode.h"
 #include "shell/long_options.h"
@@ -46,24 +57,77 @@ int RefuseCommandLine(const std::string& problem, bool hint = true) {
     return 1;
 }
 
-// "--idle MINUTES": a show after each idle period of the user's, as the compositor tells it.
+// One idle process per display: the first takes the display's "idle" lock for its life.
+bool ClaimIdleProcess(drellion::LinuxShell shell) {
+    using namespace drellion;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string server = shell == LinuxShell::Wayland
+                                   ? WaylandServerKey(wayland ? wayland : "", runtime ? runtime : "")
+                                   : XServerKey(x ? x : "", OwnHostName());
+    return LockForProcessLife(SharedRecordPath("idle", server));
+}
+
+// What keeps the X11 idle process from starting a show: an inhibitor on the session bus, or
+// (unless the user file says otherwise) a full-screen window in front.
+class X11IdleInhibition final : public drellion::IdleInhibition {
+public:
+    X11IdleInhibition(drellion::ScreenSaverService& bus, drellion::X11IdleWatch& idle, std::filesystem::path userFile)
+        : bus_(bus), idle_(idle), userFile_(std::move(userFile)) {}
+    bool Inhibited() override {
+        using namespace drellion;
+        // The user file is read each time, so that a change applies at the next idle period.
+        return bus_.Inhibited() ||
+               (ReadIdleChoice(userFile_).SkipsFullScreen && FocusedWindowIsFullScreen(idle_.TheDisplay()));
+    }
+
+private:
+    drellion::ScreenSaverService& bus_;
+    drellion::X11IdleWatch& idle_;
+    std::filesystem::path userFile_;
+};
+
+// The show in a child process; its exit code, or 1 after saying why it could not start.
+int RunIdleShow(drellion::SaverPlatform& platform, const drellion::ShowChildWait& wait) {
+    using namespace drellion;
+    const int code = RunShowChild(wait);
+    if (code >= 0) return code;
+    platform.ReportError(MessageText(MessageId::IdleNoShowProcess, {std::strerror(errno)}));
+    return 1;
+}
+
+// "--idle MINUTES": a show after each idle period of the user's, as the X server or the
+// compositor tells it; the shows run as child processes of this one.
 int RunIdle(const std::string& minutes, drellion::LinuxShell shell) {
     using namespace drellion;
-    WaylandSaverPlatform platform;
+    X11SaverPlatform platform({true, 0});
     const auto timeoutMs = ParseIdleMinutes(minutes);
     if (!timeoutMs) {
         platform.ReportError(MessageText(MessageId::IdleBadMinutes, {minutes}));
         return 1;
     }
-    if (shell != LinuxShell::Wayland) {
-        platform.ReportError(MessageText(MessageId::IdleNeedsProtocol));
-        return 1;
+    if (!ClaimIdleProcess(shell)) {
+        platform.ReportError(MessageText(MessageId::IdleAlreadyRunning));
+        return 0;
     }
+    const auto report = [&platform](const std::string& failure) { platform.ReportError(failure); };
     try {
-        WaylandIdleWatch idle(*timeoutMs);
-        return RunIdleMode(
-            idle, [&platform] { return StartSaver({"/s"}, platform); },
-            [&platform](const std::string& failure) { platform.ReportError(failure); });
+        if (shell == LinuxShell::Wayland) {
+            // The compositor withholds its idle notices while a client inhibits idling.
+            WaylandIdleWatch idle(*timeoutMs);
+            return RunIdleMode(idle, [&platform] { return RunIdleShow(platform, &PollShowChild); }, report);
+        }
+        X11IdleWatch idle(*timeoutMs);
+        ScreenSaverService bus([&idle] { idle.RestartCount(); });
+        X11IdleInhibition inhibition(bus, idle, SaverPaths::In(platform.DataDir()).UserSettingsPath);
+        const auto show = [&] {
+            bus.SetActive(true);
+            const int code = RunIdleShow(platform, [&idle](int pidfd) { idle.WaitForChild(pidfd); });
+            bus.SetActive(false);
+            return code;
+        };
+        return RunIdleMode(idle, show, report, &inhibition);
     } catch (const ShowStartError& error) {
         platform.ReportError(error.what());
         return 1;
@@ -131,7 +195,7 @@ int Run(const std::vector<std::string>& arguments) {
     const ShellChoice choice = ChooseShell(arguments, std::getenv("WAYLAND_DISPLAY"));
     if (IsIdleLaunch(choice.Arguments)) return RunIdle(choice.Arguments[1], choice.Shell);
     if (choice.Shell == LinuxShell::Wayland) {
-        WaylandSaverPlatform platform;
+        WaylandSaverPlatform platform(std::make_unique<X11SaverPlatform>(X11ShowTarget{true, 0}));
         return StartSaver(choice.Arguments, platform);
     }
     X11SaverPlatform platform({true, 0});

@@ -1,6 +1,6 @@
 // The records shows on one display share: the locked edit and the lock a process holds for its
 // life (the desk's music), across real processes.
-#include "platform/x11/x11_shared_record.h"
+#include "platform/linux/linux_shared_record.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

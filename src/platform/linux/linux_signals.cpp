@@ -1,5 +1,5 @@
 // The stop signals: a handler may only set a flag, so the flag is the one process-wide value.
-#include "platform/x11/x11_signals.h"
+#include "platform/linux/linux_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The look and placement shared by the settings dialog and the About box.
-#include "platform/x11/x11_dialog_layout.h"
+#include "platform/gtk/gtk_dialog_layout.h"
 
 #include <cmath>
 #include <string>
