@@ -3,8 +3,10 @@
 
 namespace drellion {
 
-QuickEnd::QuickEnd(ShowPlatform& show, std::function<void(int status)> exitProcess)
-    : show_(show), exitProcess_(std::move(exitProcess)) {
+QuickEnd::QuickEnd(ShowPlatform& show, std::function<void(int status)> exitProcess, std::function<void()> removeFiles,
+                   std::function<void()> tellHost)
+    : show_(show), exitProcess_(std::move(exitProcess)), removeFiles_(std::move(removeFiles)),
+      tellHost_(std::move(tellHost)) {
     if (show_.CanAwaitEndRequest()) watcher_ = std::thread([this] { Watch(); });
 }
 

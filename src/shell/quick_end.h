@@ -20,8 +20,10 @@ inline constexpr int QuickEndWatchMs = 50;
 // sets them up, and takes the end over when it ends the show itself.
 class QuickEnd {
 public:
-    // Starts watching `show`; `exitProcess` ends the process with the given status at once.
-    QuickEnd(ShowPlatform& show, std::function<void(int status)> exitProcess);
+    // Starts watching `show` with the steps known already (a request that is there before the
+    // watching begins runs them too); `exitProcess` ends the process with the given status at once.
+    QuickEnd(ShowPlatform& show, std::function<void(int status)> exitProcess, std::function<void()> removeFiles,
+             std::function<void()> tellHost);
     ~QuickEnd() { Finish(); }
     QuickEnd(const QuickEnd&) = delete;
     QuickEnd& operator=(const QuickEnd&) = delete;

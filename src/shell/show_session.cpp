@@ -3,6 +3,7 @@
 #include "shell/show_session.h"
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "shell/quick_end.h"
@@ -63,10 +64,12 @@ int RunShow(const ShowLaunch& launch, SaverPlatform& platform, ExtractedFiles& f
         std::unique_ptr<ShowPlatform> show = platform.OpenShow(settings.Monitors);
         // From here an end request ends the process at once, whatever this thread is doing:
         // the files go and the host hears of it as in the normal end, the ramps once applied.
-        QuickEnd quick(*show, [](int status) { std::_Exit(status); });
+        // The steps go in before the watching starts: a request already there runs them too.
         const bool tellHost = launch.FromSettingsPreview && launch.HostWindow != 0;
-        quick.SetRemoveFiles([&files] { files.RemoveAll(); });
-        if (tellHost) quick.SetTellHost([&show, &launch] { show->NotifyHostShowEnded(launch.HostWindow); });
+        QuickEnd quick(
+            *show, [](int status) { std::_Exit(status); }, [&files] { files.RemoveAll(); },
+            tellHost ? std::function<void()>([&show, &launch] { show->NotifyHostShowEnded(launch.HostWindow); })
+                     : std::function<void()>());
         RunOpenShow(launch, *show, *music, settings, platform, files, quick);
         show->ReleaseGL();
         quick.SetTellHost(nullptr);  // this thread tells it now, once

@@ -2,6 +2,7 @@
 #include "platform/linux/linux_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,13 @@ bool StopSignalled() {
 
 int StopSignalFd() {
     return stopPipe[0];
+}
+
+bool AwaitStopSignal(int ms) {
+    if (StopSignalled()) return true;
+    pollfd signal{StopSignalFd(), POLLIN, 0};
+    poll(&signal, 1, ms);
+    return StopSignalled();
 }
 
 }  // namespace drellion

@@ -13,4 +13,7 @@ bool StopSignalled();
 // -1 before InstallStopSignals.
 int StopSignalFd();
 
+// Waits at most `ms` for one of the signals, from any thread; true once one arrived.
+bool AwaitStopSignal(int ms);
+
 }  // namespace drellion

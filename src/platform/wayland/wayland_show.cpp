@@ -290,6 +290,10 @@ void WaylandShowPlatform::ReleaseGL() {
     if (lost) throw ShowStartError(MessageId::WaylandLost, {connection_.Name()});
 }
 
+bool WaylandShowPlatform::AwaitEndRequest(int ms) {
+    return AwaitStopSignal(ms);
+}
+
 bool WaylandShowPlatform::StopRequested() {
     return StopSignalled() || connection_.Lost();
 }

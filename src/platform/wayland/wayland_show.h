@@ -69,6 +69,11 @@ public:
     bool StopRequested() override;
     // Signals end the show through the frame loop.
     void SetUrgentEnd(std::function<void()>) override {}
+    // The quick end may give the ramps back beside the show's thread: the gamma then only
+    // sends its requests, which libwayland takes from any thread.
+    bool CanAwaitEndRequest() override { return true; }
+    // A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT).
+    bool AwaitEndRequest(int ms) override;
 
 private:
     // One output with the tunnel: its toplevel, EGL surface and part of the frame.

@@ -344,10 +344,7 @@ void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
 bool X11ShowPlatform::AwaitEndRequest(int ms) {
     // Only the signal is waited for here. Keys, clicks and the host window are the show
     // thread's: reading its connection from this thread too hangs both when the server cuts it.
-    if (StopSignalled()) return true;
-    pollfd signal{StopSignalFd(), POLLIN, 0};
-    poll(&signal, 1, ms);
-    return StopSignalled();
+    return AwaitStopSignal(ms);
 }
 
 bool X11ShowPlatform::StopRequested() {

@@ -44,9 +44,7 @@ struct QuickEndFixture {
 TEST(QuickEnd, AnEndRequestRunsTheStepsInOrderAndEndsWithTheNormalStatus) {
     QuickEndFixture fixture;
     std::future<int> exited = fixture.Exit.get_future();
-    QuickEnd quick(fixture.Show, fixture.ExitProcess());
-    quick.SetTellHost(fixture.Step("host"));
-    quick.SetRemoveFiles(fixture.Step("files"));
+    QuickEnd quick(fixture.Show, fixture.ExitProcess(), fixture.Step("files"), fixture.Step("host"));
     quick.SetGiveRampsBack(fixture.Step("ramps"));
     quick.SetGiveRampsBack(fixture.Step("ramps"));  // set again: runs once
     // The show's thread is held up (a driver load): it does nothing while the request comes.
@@ -56,12 +54,23 @@ TEST(QuickEnd, AnEndRequestRunsTheStepsInOrderAndEndsWithTheNormalStatus) {
     EXPECT_EQ(fixture.Steps, (std::vector<std::string>{"ramps", "files", "host"}));
 }
 
+TEST(QuickEnd, ARequestThereBeforeTheWatchingBeganRunsTheStepsGivenAtTheStart) {
+    // A stop signal that came while the show opened: the thread sees it at once, before the
+    // show's thread could set anything more, and the files still go.
+    QuickEndFixture fixture;
+    fixture.Show.EndRequest = true;
+    std::future<int> exited = fixture.Exit.get_future();
+    QuickEnd quick(fixture.Show, fixture.ExitProcess(), fixture.Step("files"), fixture.Step("host"));
+    ASSERT_EQ(exited.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(exited.get(), 0);
+    EXPECT_EQ(fixture.Steps, (std::vector<std::string>{"files", "host"}));
+}
+
 TEST(QuickEnd, NothingRunsOnceTheShowsThreadTookTheEndOverOrAStepWasCleared) {
     {
         QuickEndFixture fixture;
         std::future<int> exited = fixture.Exit.get_future();
-        QuickEnd quick(fixture.Show, fixture.ExitProcess());
-        quick.SetRemoveFiles(fixture.Step("files"));
+        QuickEnd quick(fixture.Show, fixture.ExitProcess(), fixture.Step("files"), nullptr);
         quick.SetGiveRampsBack(fixture.Step("ramps"));
         quick.SetGiveRampsBack(nullptr);  // the guard that gives them went
         fixture.Show.EndRequest = true;
@@ -72,8 +81,7 @@ TEST(QuickEnd, NothingRunsOnceTheShowsThreadTookTheEndOverOrAStepWasCleared) {
         QuickEndFixture fixture;
         std::future<int> exited = fixture.Exit.get_future();
         {
-            QuickEnd quick(fixture.Show, fixture.ExitProcess());
-            quick.SetRemoveFiles(fixture.Step("files"));
+            QuickEnd quick(fixture.Show, fixture.ExitProcess(), fixture.Step("files"), nullptr);
             quick.Finish();
             fixture.Show.EndRequest = true;
         }
@@ -88,8 +96,7 @@ TEST(QuickEnd, APlatformThatCannotWatchStartsNoThread) {
     fixture.Show.EndRequest = true;
     std::future<int> exited = fixture.Exit.get_future();
     {
-        QuickEnd quick(fixture.Show, fixture.ExitProcess());
-        quick.SetRemoveFiles(fixture.Step("files"));
+        QuickEnd quick(fixture.Show, fixture.ExitProcess(), fixture.Step("files"), nullptr);
         EXPECT_EQ(exited.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     }
     EXPECT_TRUE(fixture.Steps.empty());
