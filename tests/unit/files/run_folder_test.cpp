@@ -157,6 +157,10 @@ TEST(RunFolder, GoneRunsLeftoversAreRemovedAndLiveRunsFoldersStay) {
 }
 
 TEST(RunFolder, OtherMachinesAndBootsFoldersGoOnlyOnceADayOld) {
+#ifdef _WIN32
+    // The C runtime sets a time on files only: a folder cannot be aged here (Wine refuses it).
+    GTEST_SKIP() << "a folder's time cannot be set through std::filesystem on Windows";
+#endif
     // Nobody here can ask whether a run of another host (a home shared over the network) or
     // of an earlier boot still runs: its folder stays while it is fresh.
     const struct {
