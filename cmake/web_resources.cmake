@@ -49,7 +49,8 @@ function(drellion_web_resources target rc_file out_dir)
 #include \"resources/embedded_resource_table.h\"
 
 #include <fstream>
-#include <iterator>
+
+#include <emscripten/emscripten.h>
 
 namespace drellion {
 namespace {
@@ -66,19 +67,34 @@ ${table}};
 
 }  // namespace
 
-// A file is read once it is there; one not there yet is an empty resource until it comes.
+// A file is read once it is there; one not there yet is an empty resource until it comes. The
+// files are looked for again only when the page has written some since the last look (the
+// page counts its writes): opening a file that is not there costs the in-memory file system
+// a JavaScript exception, and the other groups' pictures never come.
 const std::vector<EmbeddedResource>& EmbeddedResources() {
     constexpr std::size_t count = sizeof(Files) / sizeof(Files[0]);
     static std::vector<EmbeddedResource> table;
     static std::vector<std::vector<std::uint8_t>> bytes(count);
+    static int writesSeen = -1;
     if (table.empty()) {
         for (const WebResourceFile& file : Files) table.push_back({file.Name, file.Type, nullptr, nullptr});
     }
+    const int writes = EM_ASM_INT({ return Module.drellionFilesWritten | 0; });
+    if (writes == writesSeen) return table;
+    writesSeen = writes;
     for (std::size_t i = 0; i < count; ++i) {
         if (!bytes[i].empty()) continue;
-        std::ifstream in(Files[i].Path, std::ios::binary);
+        // In one read: the track alone is 2.4 MB, which a byte at a time took ~70 ms.
+        std::ifstream in(Files[i].Path, std::ios::binary | std::ios::ate);
         if (!in) continue;
-        bytes[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::streamoff size = in.tellg();
+        if (size <= 0) continue;
+        bytes[i].resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes[i].data()), size)) {
+            bytes[i].clear();
+            continue;
+        }
         table[i].Begin = bytes[i].data();
         table[i].End = bytes[i].data() + bytes[i].size();
     }

@@ -26,6 +26,8 @@ inline = {
     "list": rows,
 }
 page = page.replace('<link rel="stylesheet" href="drellion.css">', "<style>\n" + read("drellion.css") + "</style>")
+# The wasm is inside: nothing to fetch ahead.
+page = page.replace('<link rel="preload" href="drellion.wasm" as="fetch" type="application/wasm" crossorigin>\n', "")
 page = page.replace(
     '<script src="drellion-page.js"></script>',
     "<script>window.DRELLION_INLINE = " + json.dumps(inline) + ";</script>\n<script>\n"

@@ -13,7 +13,9 @@
 //   memory   — the peak RSS of a show against texture storage, frame buffers and an empty GLX
 //              program, and what the show's memory is made of (memory_benchmark.cpp);
 //   dpms     — the show's CPU with its music while the display sleeps, against awake
-//              (sleep_benchmark.cpp).
+//              (sleep_benchmark.cpp);
+//   awake    — the show's frames per second and CPU per frame, awake, and the core's CPU per
+//              frame outside the driver at the screen's size, for the web page's benchmark.
 // Everything is printed as figures and ratios; nothing is asserted.
 #include <X11/Xlib.h>
 
@@ -172,11 +174,27 @@ int BenchFps(int frames) {
     return 0;
 }
 
+// The real show awake, then the core's CPU per frame outside the driver at the screen's size
+// (no GL: the frame's list and its transform name the textures only).
+int BenchAwake(int seconds) {
+    const int shown = BenchAwakeShow(seconds);
+    if (shown != 0) return shown;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 1;
+    const int w = DisplayWidth(display, DefaultScreen(display));
+    const int h = DisplayHeight(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    std::printf("%dx%d, the core's CPU per frame outside the driver (timers' state, the list with clock and FPS, the "
+                "transform): %.0f us\n",
+                w, h, CoreMicrosecondsPerFrame({1, 2}, w, h));
+    return 0;
+}
+
 }  // namespace
 
 // `launch [runs]`, `stream [runs]`, `fps [frames]`, `monitors [frames]`,
 // `memory [seconds [program]]` (the program to measure, by default the drellion of this build)
-// or `dpms [seconds]`.
+// `dpms [seconds]` or `awake [seconds]`.
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
@@ -193,11 +211,12 @@ int main(int argc, char** argv) {
                                          argc > 3 ? argv[3] : drellion::OwnFolder() + "/../../drellion");
         }
         if (what == "dpms") return drellion::BenchSleepingDisplay(count > 0 ? count : 10);
+        if (what == "awake") return BenchAwake(count > 0 ? count : 10);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "show benchmark: %s\n", error.what());
         return 1;
     }
     std::fprintf(stderr, "usage: drellion_show_bench launch [runs] | stream [runs] | fps [frames] | "
-                         "monitors [frames] | memory [seconds [program]] | dpms [seconds]\n");
+                         "monitors [frames] | memory [seconds [program]] | dpms [seconds] | awake [seconds]\n");
     return 2;
 }

@@ -124,4 +124,18 @@ int BenchSleepingDisplay(int seconds) {
     return 0;
 }
 
+int BenchAwakeShow(int seconds) {
+    bool musicPlaying = false;
+    const std::optional<CpuWindow> run = MeasureShow(false, seconds, musicPlaying);
+    if (!run || run->Frames == 0) {
+        std::fprintf(stderr, "the show ended before its measured window did\n");
+        return 1;
+    }
+    std::printf("native show awake: %.1f fps over %.1f s; CPU per frame %.2f ms (the whole process), the frame "
+                "loop's thread %.2f ms; music %s\n",
+                run->Frames * 1000.0 / run->WallMs, run->WallMs / 1000.0, run->CpuMs / run->Frames,
+                run->LoopCpuMs / run->Frames, musicPlaying ? "on" : "off");
+    return 0;
+}
+
 }  // namespace drellion

@@ -1,4 +1,4 @@
-// The show's CPU while the display sleeps, against the same show awake.
+// The show's CPU while the display sleeps, against the same show awake; and awake alone.
 #pragma once
 
 namespace drellion {
@@ -7,5 +7,10 @@ namespace drellion {
 // as the server says, and prints the process's CPU over `seconds` of each as a share of one
 // core, with the frames drawn and the loop's waits.
 int BenchSleepingDisplay(int seconds);
+
+// Runs the whole show once on the X11 shell, awake, and prints its frames per second and its
+// CPU per frame over `seconds`: the whole process (llvmpipe's threads too) and the frame loop's
+// thread; for the web page's benchmark to set beside the browser's.
+int BenchAwakeShow(int seconds);
 
 }  // namespace drellion

@@ -2,6 +2,7 @@
 #include "dialog/adjustment_dialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -19,8 +20,12 @@ std::string GammaLabelText(int position) {
 }
 
 AdjustmentDialog::AdjustmentDialog(AdjustmentView& view, DialogFiles files, std::string saverName,
-                                   std::string webSiteUrl)
-    : view_(view), files_(std::move(files)), saverName_(std::move(saverName)), webSiteUrl_(std::move(webSiteUrl)) {
+                                   std::string webSiteUrl, IdleStartup* idleStartup)
+    : view_(view),
+      files_(std::move(files)),
+      saverName_(std::move(saverName)),
+      webSiteUrl_(std::move(webSiteUrl)),
+      idle_(idleStartup) {
     view_.Connect(*this);
 }
 
@@ -36,6 +41,13 @@ void AdjustmentDialog::Adjustment_FormCreate() {
     view_.SetCaption(AdjustmentControl::Label_Monitors, MonitorChoiceCaption);
     monitors_ = MonitorMode::Primary;
     view_.SetMonitorChoice(monitors_);
+    if (idle_) {
+        view_.SetCaption(AdjustmentControl::CheckBox_Idle, IdleChoiceCaption);
+        view_.SetCaption(AdjustmentControl::Label_IdleMinutes, IdleMinutesCaption);
+        idleOn_ = false;
+        idleMinutes_ = DefaultIdleDialogMinutes;
+        ShowIdleChoice();
+    }
     for (const AdjustmentControl control : {AdjustmentControl::TrackBar_Volume, AdjustmentControl::RadioButton_12,
                                             AdjustmentControl::RadioButton_24, AdjustmentControl::Button_About}) {
         view_.SetEnabled(control, true);
@@ -57,6 +69,16 @@ void AdjustmentDialog::MonitorChoiceChanged(MonitorMode mode) {
     if (!closed_) monitors_ = mode;
 }
 
+void AdjustmentDialog::IdleChoiceChanged(bool on, int minutes) {
+    if (closed_ || !idle_) return;
+    const int kept = std::clamp(minutes, MinIdleDialogMinutes, MaxIdleDialogMinutes);
+    const bool switched = on != idleOn_;
+    idleOn_ = on;
+    idleMinutes_ = kept;
+    if (kept != minutes) view_.SetIdleChoice(idleOn_, idleMinutes_);
+    if (switched) CheckBox_IdleClick();
+}
+
 void AdjustmentDialog::Adjustment_FormKeyDown(int key) {
     if (key == EscapeKey) CloseDialog();
 }
@@ -70,13 +92,20 @@ void AdjustmentDialog::Button_RestoreClick() {
     std::error_code ignored;
     std::filesystem::remove(files_.UserSettings, ignored);
     LoadSettings();
+    if (!idle_) return;
+    try {
+        idle_->Apply(0);
+    } catch (const SaverError& error) {
+        view_.ShowError(error.what());
+    }
 }
 
 void AdjustmentDialog::Button_OKClick() {
     if (closed_) return;
     try {
         SaveSettings();
-    } catch (const IniWriteError& error) {
+        if (idle_) idle_->Apply(IdleMinutes());
+    } catch (const SaverError& error) {
         view_.ShowError(error.what());
         return;
     }
@@ -118,15 +147,32 @@ void AdjustmentDialog::CheckBox_ShowTimeClick() {
     view_.SetEnabled(AdjustmentControl::RadioButton_24, clockShown);
 }
 
+void AdjustmentDialog::CheckBox_IdleClick() {
+    view_.SetEnabled(AdjustmentControl::SpinEdit_Idle, idleOn_);
+    view_.SetEnabled(AdjustmentControl::Label_IdleMinutes, idleOn_);
+}
+
+void AdjustmentDialog::ShowIdleChoice() {
+    view_.SetIdleChoice(idleOn_, idleMinutes_);
+    CheckBox_IdleClick();
+}
+
 void AdjustmentDialog::LoadSettings() {
     const SettingValues loaded = ReadDialogSettings(files_.SettingsTxt, files_.UserSettings);
     for (const SettingDefinition& setting : SettingsTable()) SetControl(setting.Id, ValueOf(loaded, setting.Id));
     monitors_ = ReadMonitorChoice(files_.UserSettings);
     view_.SetMonitorChoice(monitors_);
+    if (idle_) {
+        const int minutes = ReadIdleChoice(files_.UserSettings).Minutes;
+        idleOn_ = minutes > 0;
+        idleMinutes_ = idleOn_ ? minutes : DefaultIdleDialogMinutes;
+        ShowIdleChoice();
+    }
 }
 
 void AdjustmentDialog::SaveSettings() {
-    WriteUserSettings(files_.UserSettings, values_, monitors_);
+    WriteUserSettings(files_.UserSettings, values_, monitors_,
+                      idle_ ? std::optional<int>(IdleMinutes()) : std::nullopt);
 }
 
 void AdjustmentDialog::ApplyDialogCaptions() {

@@ -1,5 +1,6 @@
 // The settings dialog's behaviour, apart from any widgets: the working copy of the eight
-// settings and the monitor choice, labels and enabled states, Restore Defaults, OK, Cancel, Visit and the About box.
+// settings, the monitor choice and the idle row, labels and enabled states, Restore Defaults,
+// OK, Cancel, Visit and the About box.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "dialog/about_box.h"
 #include "platform/platform.h"
+#include "settings/idle_choice.h"
 #include "settings/settings_table.h"
 
 namespace drellion {
@@ -26,8 +28,11 @@ public:
     static constexpr int EscapeKey = 0x1B;
 
     // A dialog over `view` (which must outlive it); `saverName` and `webSiteUrl` are the
-    // texts read at start-up.
-    AdjustmentDialog(AdjustmentView& view, DialogFiles files, std::string saverName, std::string webSiteUrl);
+    // texts read at start-up. With `idleStartup` (which must outlive it) the dialog has the
+    // idle row, and OK and Restore Defaults hand it the idle choice; without, the row is left
+    // alone and IdleMinutes never written.
+    AdjustmentDialog(AdjustmentView& view, DialogFiles files, std::string saverName, std::string webSiteUrl,
+                     IdleStartup* idleStartup = nullptr);
     ~AdjustmentDialog();
     AdjustmentDialog(const AdjustmentDialog&) = delete;
     AdjustmentDialog& operator=(const AdjustmentDialog&) = delete;
@@ -41,14 +46,19 @@ public:
     void ControlChanged(SettingId setting, int value);
     // The user picked where the tunnel runs in ComboBox_Monitors.
     void MonitorChoiceChanged(MonitorMode mode);
+    // The user ticked or cleared CheckBox_Idle or changed SpinEdit_Idle's minutes (kept
+    // within 1 to 1440).
+    void IdleChoiceChanged(bool on, int minutes);
     // A key went down on the dialog or one of its controls; Escape closes without saving.
     void Adjustment_FormKeyDown(int key);
     // The window system's close box: closes without saving.
     void Adjustment_FormClose();
 
-    // Deletes the user file, then loads the defaults into the controls.
+    // Deletes the user file, then loads the defaults into the controls; the idle process no
+    // longer starts with the session.
     void Button_RestoreClick();
-    // Saves, then closes; a failed save shows the error and keeps the dialog open.
+    // Saves (the idle choice goes to the IdleStartup too), then closes; a failed save shows the
+    // error and keeps the dialog open.
     void Button_OKClick();
     // Closes without saving.
     void Button_CancelClick();
@@ -65,6 +75,8 @@ public:
     void CheckBox_MusicClick();
     // Show-time click: both clock-format buttons are enabled exactly when the clock is on.
     void CheckBox_ShowTimeClick();
+    // Idle click: the minutes and their label are enabled exactly when the idle start is on.
+    void CheckBox_IdleClick();
 
     // Puts the defaults and the user file's values (the monitor choice too) into the controls.
     void LoadSettings();
@@ -77,6 +89,8 @@ public:
     const SettingValues& Values() const { return values_; }
     // The monitor choice the dialog holds.
     MonitorMode MonitorChoice() const { return monitors_; }
+    // The idle row's minutes when its start is on, else 0.
+    int IdleMinutes() const { return idleOn_ ? idleMinutes_ : 0; }
     // True once the dialog has closed.
     bool IsClosed() const { return closed_; }
     // True while an About box is open.
@@ -89,6 +103,8 @@ private:
     // Closes the dialog: the About box goes with it (whoever extracted the two text files
     // removes them).
     void CloseDialog();
+    // Puts the idle choice into the idle row and sets the enabled states it implies.
+    void ShowIdleChoice();
 
     AdjustmentView& view_;
     DialogFiles files_;
@@ -96,6 +112,9 @@ private:
     std::string webSiteUrl_;
     SettingValues values_{};
     MonitorMode monitors_ = MonitorMode::Primary;
+    IdleStartup* idle_ = nullptr;
+    bool idleOn_ = false;
+    int idleMinutes_ = DefaultIdleDialogMinutes;
     std::unique_ptr<AboutBox> about_;
     bool closed_ = false;
 };

@@ -99,6 +99,8 @@ constexpr MessageRow Messages[] = {
     {MessageId::XServerLost, "the connection to the X server \"{1}\" was lost"},
     {MessageId::IdleAlreadyRunning, "--idle already runs for this display: this one ends"},
     {MessageId::IdleNoShowProcess, "cannot start the show's process: {1}"},
+    {MessageId::AutostartNotWritten, "Unable to write to {1}: the screen saver will not start by itself"},
+    {MessageId::AutostartNotRemoved, "Unable to remove {1}: the screen saver still starts by itself"},
     {MessageId::PreviewWindowMissing, "no preview window given"},
     {MessageId::PreviewWindowInvalid, "{1} is not a window to preview in"},
     {MessageId::PreviewNeedsDisplay, "the preview needs an X display (is DISPLAY set?)"},

@@ -103,6 +103,8 @@ enum class MessageId {
     XServerLost,
     IdleAlreadyRunning,
     IdleNoShowProcess,
+    AutostartNotWritten,
+    AutostartNotRemoved,
     // The preview and the dialogs.
     PreviewWindowMissing,
     PreviewWindowInvalid,

@@ -24,8 +24,11 @@ PicturePrefetch::~PicturePrefetch() {
     if (worker_.joinable()) worker_.join();
 }
 
-void PicturePrefetch::MakeNextHere() {
+void PicturePrefetch::MakeNextHere(bool evenIfAbsent) {
     if (positions_.empty() || !ready_.empty()) return;
+    // The page fetches the pictures after the first pair while the show runs: one that has not
+    // come yet is made on a later call (a fetch that fails ends the page with its message).
+    if (!evenIfAbsent && !TexturePictureArrived(textureGroup_, positions_.back())) return;
     const int position = positions_.back();
     positions_.pop_back();
     try {
@@ -89,14 +92,14 @@ std::optional<TexturePixels> PicturePrefetch::TakeLocked() {
 }
 
 std::optional<TexturePixels> PicturePrefetch::Next() {
-    if constexpr (!PicturesOnWorker) MakeNextHere();
+    if constexpr (!PicturesOnWorker) MakeNextHere(true);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
     return TakeLocked();
 }
 
 std::optional<TexturePixels> PicturePrefetch::TryNext() {
-    if constexpr (!PicturesOnWorker) MakeNextHere();
+    if constexpr (!PicturesOnWorker) MakeNextHere(false);
     std::lock_guard lock(mutex_);
     return TakeLocked();
 }

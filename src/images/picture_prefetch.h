@@ -37,9 +37,10 @@ public:
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
     // The next picture, waiting for it; nothing once all were taken. A failure of the worker
-    // (a damaged picture) is raised here.
+    // (a damaged picture, or without a worker one not there) is raised here.
     std::optional<TexturePixels> Next();
-    // The next picture if one is waiting, else nothing at once.
+    // The next picture if one is waiting, else nothing at once (without a worker, nothing
+    // while the next picture has not arrived).
     std::optional<TexturePixels> TryNext();
     // How many finished pictures wait in the queue now.
     std::size_t Waiting();
@@ -49,8 +50,9 @@ public:
 private:
     // The worker's loop.
     void Run(int textureGroup, const std::vector<int>& positions);
-    // Without a worker: makes the next picture into the queue, if any is left.
-    void MakeNextHere();
+    // Without a worker: makes the next picture into the queue, if any is left and it has
+    // arrived (or `evenIfAbsent`: one not there then fails as a missing resource).
+    void MakeNextHere(bool evenIfAbsent);
     // Takes the front picture, or raises the worker's failure; the lock is held.
     std::optional<TexturePixels> TakeLocked();
 

@@ -32,6 +32,11 @@ std::vector<int> PositionsFirstPairFirst(int count, int first) {
     return positions;
 }
 
+bool TexturePictureArrived(int textureGroup, int position) {
+    const int number = TextureGroupRange(textureGroup).First + position - 1;
+    return !TryFindResource(TextureResourceName("Texx_", number), "JPEG").empty();
+}
+
 void LoadTexturePictures(int textureGroup, const std::vector<int>& positions,
                          const std::function<bool(int position, RgbPicture&&)>& take,
                          const std::function<bool()>& stopped) {

@@ -24,6 +24,10 @@ PictureRange TextureGroupRange(int textureGroup);
 // others in list order.
 std::vector<int> PositionsFirstPairFirst(int count, int first);
 
+// Whether the picture at list `position` of the group is there to decode: always in the
+// programs that carry their pictures; a browser page fetches them while the show runs.
+bool TexturePictureArrived(int textureGroup, int position);
+
 // Decodes the pictures at the group's list `positions` one by one, in that order, and hands
 // each, mirror-tiled, with its position to `take`, which returns false to stop early.
 // `stopped`, when given, is asked before each decoding and each tiling.

@@ -183,6 +183,9 @@ public:
     virtual void SetValue(SettingId setting, int value) = 0;
     // Shows the monitor choice in ComboBox_Monitors without reporting it back as a change.
     virtual void SetMonitorChoice(MonitorMode mode) = 0;
+    // Shows the idle row (CheckBox_Idle ticked when `on`, SpinEdit_Idle at `minutes`) without
+    // reporting it back as a change; a view without the row ignores it.
+    virtual void SetIdleChoice(bool on, int minutes) = 0;
     // Enables or disables a control.
     virtual void SetEnabled(AdjustmentControl control, bool enabled) = 0;
     // Shows the dialog in front with the focus on Button_OK.
@@ -195,6 +198,17 @@ public:
     virtual std::unique_ptr<AboutView> CreateAboutView() = 0;
     // Closes the dialog window; this ends the dialog mode.
     virtual void CloseForm() = 0;
+};
+
+// How the session starts the idle process by itself, for the dialog's idle row: Linux desks
+// run the XDG autostart entries at log-in. A shell without one (Windows, whose own screen-saver
+// settings start the saver after their wait) shows no idle row.
+class IdleStartup {
+public:
+    virtual ~IdleStartup() = default;
+    // From the next log-in on, the idle process starts with the session and waits `minutes`;
+    // 0: it no longer starts. Throws SaverError, whose text tells the user what failed.
+    virtual void Apply(int minutes) = 0;
 };
 
 // One platform's entry points for the modes of the command line.

@@ -1,7 +1,9 @@
 // Names and caption order of the dialog's and the About box's controls.
 #include "settings/dialog_controls.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace drellion {
 namespace {
@@ -13,7 +15,7 @@ constexpr std::array<const char*, AdjustmentControlCount> DialogNames = {
     "RadioButton_24",  "Button_Restore",  "Button_Visit",      "Button_About",      "Button_OK",
     "Button_Cancel",   "Label_Master",    "Label_Gam",         "Label_Products",    "Label_Volume",
     "Label_Gamma",     "TrackBar_Volume", "TrackBar_Gamma",    "Image_Settings",    "Label_Monitors",
-    "ComboBox_Monitors",
+    "ComboBox_Monitors", "CheckBox_Idle", "SpinEdit_Idle",     "Label_IdleMinutes",
 };
 
 // Names of the About box's controls, in the order of AboutControl.
@@ -29,6 +31,10 @@ constexpr std::size_t CaptionNameWidth = 22;
 
 const char* MonitorChoiceText(MonitorMode mode) {
     return mode == MonitorMode::All ? "every monitor" : "main monitor";
+}
+
+bool IsIdleRowControl(AdjustmentControl control) {
+    return std::find(std::begin(IdleRowControls), std::end(IdleRowControls), control) != std::end(IdleRowControls);
 }
 
 const char* ControlName(AdjustmentControl control) {

@@ -45,8 +45,11 @@ enum class AdjustmentControl {
     Image_Settings,
     Label_Monitors,     // "Tunnel on:"
     ComboBox_Monitors,  // the monitor choice: main monitor / every monitor
+    CheckBox_Idle,      // "Start after": the idle process starts with the session (Linux only)
+    SpinEdit_Idle,      // its minutes of inactivity
+    Label_IdleMinutes,  // "minutes"
 };
-inline constexpr std::size_t AdjustmentControlCount = 26;
+inline constexpr std::size_t AdjustmentControlCount = 29;
 
 // The About box and its controls.
 enum class AboutControl {
@@ -65,6 +68,14 @@ inline constexpr std::size_t AboutControlCount = 10;
 
 // The caption of Label_Monitors (text.txt has none for it).
 inline constexpr const char* MonitorChoiceCaption = "Tunnel on:";
+// The captions of the idle row, "Start after [N] minutes" (text.txt has none for them).
+inline constexpr const char* IdleChoiceCaption = "Start after";
+inline constexpr const char* IdleMinutesCaption = "minutes";
+// The controls of the idle row, which only shells that start the idle process show.
+inline constexpr AdjustmentControl IdleRowControls[] = {AdjustmentControl::CheckBox_Idle, AdjustmentControl::SpinEdit_Idle,
+                                                        AdjustmentControl::Label_IdleMinutes};
+// True for a control of the idle row.
+bool IsIdleRowControl(AdjustmentControl control);
 // The monitor choices in the order ComboBox_Monitors lists them.
 inline constexpr MonitorMode MonitorChoices[] = {MonitorMode::Primary, MonitorMode::All};
 // What ComboBox_Monitors shows for a choice: "main monitor", "every monitor".

@@ -41,9 +41,12 @@ constexpr std::array<DialogRow, AdjustmentControlCount> DialogRows = [] {
         {CheckBox_Mouse, K::CheckBox, GroupBox_Misc, {12, 21, 233, 17}, 8},
         {RadioButton_12, K::RadioButton, GroupBox_Misc, {32, 68, 117, 17}, 9},
         {RadioButton_24, K::RadioButton, GroupBox_Misc, {32, 88, 117, 17}, 10},
-        {Button_Restore, K::Button, Adjustment_Form, {12, ButtonsTop, 163, 23}, 11},
-        {Button_OK, K::Button, Adjustment_Form, {341, ButtonsTop, 87, 23}, 12},
-        {Button_Cancel, K::Button, Adjustment_Form, {435, ButtonsTop, 87, 23}, 13},
+        {CheckBox_Idle, K::CheckBox, GroupBox_Misc, {12, 112, 76, 17}, 11},
+        {SpinEdit_Idle, K::Number, GroupBox_Misc, {88, 110, 74, 21}, 12},
+        {Label_IdleMinutes, K::Label, GroupBox_Misc, {166, 114, 60, 13}, NoTabStop},
+        {Button_Restore, K::Button, Adjustment_Form, {12, ButtonsTop, 163, 23}, 13},
+        {Button_OK, K::Button, Adjustment_Form, {341, ButtonsTop, 87, 23}, 14},
+        {Button_Cancel, K::Button, Adjustment_Form, {435, ButtonsTop, 87, 23}, 15},
     }};
 }();
 

@@ -21,6 +21,7 @@ enum class ControlKind {
     RadioButton,
     Button,
     Choice,        // a drop-down list of fixed items
+    Number,        // a whole-number field with up and down arrows
 };
 
 // A rectangle in 96-dpi pixels.
@@ -58,7 +59,8 @@ using AboutRow = LayoutRow<AboutControl>;
 
 // The settings dialog: client width, outer height (caption and borders included) and the
 // client height that outer height leaves under a 29-pixel caption and frame. The Graphics and
-// Misc boxes are 26 pixels taller than the dialog's first design, for the monitor choice.
+// Misc boxes are 26 pixels taller than the dialog's first design, for the monitor choice; the
+// Misc box's extra room holds the idle row, where a shell shows it.
 inline constexpr int DialogClientWidth = 536;
 inline constexpr int DialogOuterHeight = 366;
 inline constexpr int DialogClientHeight = 337;

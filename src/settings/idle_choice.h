@@ -13,6 +13,8 @@ inline constexpr const char* IdleSkipsFullScreenKey = "IdleSkipsFullScreen";
 // The minutes the dialog offers: 1 to a day.
 inline constexpr int MinIdleDialogMinutes = 1;
 inline constexpr int MaxIdleDialogMinutes = 1440;
+// What the dialog's minutes show while the idle process is off.
+inline constexpr int DefaultIdleDialogMinutes = 5;
 
 struct IdleChoice {
     int Minutes = 0;  // 0: the idle process is off

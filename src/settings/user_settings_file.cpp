@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/file_io.h"
+#include "settings/idle_choice.h"
 #include "settings/ini_file.h"
 
 namespace drellion {
@@ -27,12 +28,13 @@ MonitorMode ReadMonitorChoice(const std::filesystem::path& userFile) {
 }
 
 void WriteUserSettings(const std::filesystem::path& userFile, const SettingValues& values,
-                       std::optional<MonitorMode> monitors) {
+                       std::optional<MonitorMode> monitors, std::optional<int> idleMinutes) {
     std::string text = ReadIniText(userFile);
     for (const SettingDefinition& setting : SettingsTable()) {
         text = SetIniValue(text, UserSettingsSection, UserKey(setting), std::to_string(ValueOf(values, setting.Id)));
     }
     if (monitors) text = SetIniValue(text, UserSettingsSection, MonitorsKey, MonitorModeName(*monitors));
+    if (idleMinutes) text = SetIniValue(text, UserSettingsSection, IdleMinutesKey, std::to_string(*idleMinutes));
     if (!ReplaceFile(userFile, text)) throw IniWriteError(userFile);
 }
 

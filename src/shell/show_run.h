@@ -35,6 +35,8 @@ public:
 
     // The picture group the launch chose (1 … 3): its pictures are all the show will need.
     int TextureGroup() const { return textureGroup_; }
+    // The group's list position of the picture the show opens with (the next one joins it).
+    int FirstPosition() const { return firstPosition_; }
     // The loading screen; false when a stop ended the loading.
     bool PutUpLoadingScreen();
     // The track, the GL window, the opening pair and the font; then the window goes up, gamma

@@ -2,6 +2,7 @@
 saving, Restore Defaults, first launch, dragging, the About box, Visit and a failed save."""
 import contextlib
 import os
+import shlex
 import signal
 import stat
 import sys
@@ -25,6 +26,7 @@ POINTS = {
     "label_master": (30, 28),
     "group_misc": (150, 118),
     "check_music": (30, 84),
+    "check_idle": (26, 230),
     "button_ok_edge": (345, 310),
 }
 
@@ -132,8 +134,34 @@ class DialogTest(SaverTestCase):
                              b"CheckBox_ShowTime .Checked=1\r\n"
                              b"RadioButton_12    .Checked=0\r\n"
                              b"RadioButton_24    .Checked=1\r\n"
-                             b"Monitors=primary\r\n")
+                             b"Monitors=primary\r\n"
+                             b"IdleMinutes=0\r\n")
             self.assertEqual(self.data_files(), [SETTINGS_FILE])
+
+    def test_the_idle_row_writes_and_removes_the_autostart_entry(self):
+        entry = os.path.join(self.home, "autostart", "drellion.desktop")
+        with steady_display() as display:
+            process, window = self.open_dialog(display)
+            self.click(display, window, "check_idle")
+            time.sleep(0.2)
+            self.click(display, window, "ok")
+            self.finish(process)
+            self.assertIn(b"IdleMinutes=5\r\n", self.user_file())
+            with open(entry) as file:
+                fields = dict(line.rstrip("\n").split("=", 1) for line in file if "=" in line)
+            # The Exec value unescaped as a desktop does it: string escapes, then shell-like quotes.
+            command = shlex.split(fields["Exec"].replace("\\\\", "\\").replace("%%", "%"))
+            self.assertEqual(command, [os.path.realpath(os.environ["DRELLION_BINARY"]), "--idle", "5"])
+
+            process, window = self.open_dialog(display)
+            shot = display.screenshot(os.path.join(self.shots, "dialog-idle-on.png"), window=window)
+            self.assertGreater(picture_stats(shot)[1], 0.1)
+            self.click(display, window, "check_idle")
+            time.sleep(0.2)
+            self.click(display, window, "ok")
+            self.finish(process)
+            self.assertIn(b"IdleMinutes=0\r\n", self.user_file())
+            self.assertFalse(os.path.exists(entry), "off removes the entry")
 
     def test_ok_writes_through_a_settings_file_that_is_a_link(self):
         dotfiles = os.path.join(self.home, "dotfiles")

@@ -25,6 +25,7 @@ DIALOG_TITLE = "Drellion 3D Screensaver Configuration"
 EXPECTED_FILES = {
     "usr/bin/drellion",
     "usr/libexec/xscreensaver/drellion",
+    "usr/libexec/drellion/drellion-idle",
     "usr/share/xscreensaver/config/drellion.xml",
     "usr/share/man/man6/drellion.6.gz",
     "usr/share/doc/drellion/changelog.gz",
@@ -135,6 +136,18 @@ class DebPackageTest(unittest.TestCase):
             finally:
                 process.kill()
                 process.wait(timeout=10)
+
+    def test_the_mate_entry_names_the_hack_where_mates_daemon_runs_hacks_from(self):
+        # MATE's daemon runs an entry's program only from its fixed hack folders (not from PATH):
+        # a bare "drellion" or a path elsewhere is listed by the preferences but never run.
+        entry = os.path.join(self.root, "usr/share/applications/screensavers/drellion.desktop")
+        with open(entry) as file:
+            fields = dict(line.rstrip("\n").split("=", 1) for line in file if "=" in line)
+        command = shlex.split(fields["Exec"])
+        self.assertEqual((command[0], command[1:]), ("/usr/libexec/xscreensaver/drellion", ["--root"]))
+        self.assertEqual(fields["TryExec"], command[0], "the entry is hidden where the hack is missing")
+        self.assertTrue(os.path.islink(os.path.join(self.root, command[0].lstrip("/"))), "the package holds it")
+        self.assertIn("Screensaver;", fields["Categories"])
 
     def test_the_manual_page_names_every_mode_and_option_of_the_usage(self):
         usage = subprocess.run([self.program, "--help"], check=True, capture_output=True, text=True).stdout

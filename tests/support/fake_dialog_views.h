@@ -53,6 +53,10 @@ public:
     }
     void SetValue(SettingId setting, int value) override { Values[setting] = value; }
     void SetMonitorChoice(MonitorMode mode) override { MonitorChoice = mode; }
+    void SetIdleChoice(bool on, int minutes) override {
+        IdleOn = on;
+        IdleMinutes = minutes;
+    }
     void SetEnabled(AdjustmentControl control, bool enabled) override { Enabled[control] = enabled; }
     void ShowForm() override { Shown = true; }
     void ShowError(const std::string& message) override { Errors.push_back(message); }
@@ -79,12 +83,26 @@ public:
     std::vector<AdjustmentControl> CaptionOrder;
     std::map<SettingId, int> Values;
     std::optional<MonitorMode> MonitorChoice;  // what the choice shows, once set
+    std::optional<bool> IdleOn;                // what the idle row shows, once set
+    std::optional<int> IdleMinutes;
     std::map<AdjustmentControl, bool> Enabled;
     bool Shown = false;
     std::vector<std::string> Errors;
     std::vector<std::string> OpenedAddresses;
     std::vector<std::shared_ptr<FakeAboutState>> Abouts;
     int CloseCount = 0;
+};
+
+// An idle startup that remembers the minutes it was handed, and fails when told to.
+class FakeIdleStartup : public IdleStartup {
+public:
+    void Apply(int minutes) override {
+        if (Fails) throw SaverError(MessageId::AutostartNotWritten, {"autostart/drellion.desktop"});
+        Applied.push_back(minutes);
+    }
+
+    std::vector<int> Applied;
+    bool Fails = false;
 };
 
 }  // namespace drellion::test

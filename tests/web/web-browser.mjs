@@ -8,8 +8,10 @@ import puppeteer from "puppeteer-core";
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
   ".json": "application/json", ".jpg": "image/jpeg", ".ogg": "audio/ogg" };
 
-// Serves `folder` on a free port of 127.0.0.1; its address.
-export async function serve(folder) {
+// Serves `folder` on a free port of 127.0.0.1; its address. `isolated` sends the headers that
+// make the page cross-origin isolated, where the browser's clock is fine enough (a few
+// microseconds) to time single WebGL calls.
+export async function serve(folder, { isolated = false } = {}) {
   const server = http.createServer((request, response) => {
     const file = path.join(folder, decodeURIComponent(new URL(request.url, "http://x").pathname));
     if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
@@ -18,7 +20,9 @@ export async function serve(folder) {
       response.end();
       return;
     }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream" };
+    if (isolated) Object.assign(headers, { "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" });
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
@@ -48,7 +52,8 @@ export async function openPage(browser, width, height) {
   return page;
 }
 
-// Waits until the page has shown `frames` frames of the show.
+// Waits until the page has shown `frames` frames of the show (polling on a timer: a test's step
+// clock may hold the page's animation frames).
 export function waitForFrames(page, frames = 1, timeout = 60000) {
-  return page.waitForFunction((n) => window.drellion && window.drellion.framesShown >= n, { timeout }, frames);
+  return page.waitForFunction((n) => window.drellion && window.drellion.framesShown >= n, { timeout, polling: 50 }, frames);
 }

@@ -46,7 +46,8 @@ void GtkAboutView::BuildControls() {
             case ControlKind::TrackBar:
             case ControlKind::CheckBox:
             case ControlKind::RadioButton:
-            case ControlKind::Choice: continue;  // the box has none
+            case ControlKind::Choice:
+            case ControlKind::Number: continue;  // the box has none
         }
         widgets_[static_cast<std::size_t>(row.Id)] = layout.Place(widget, FormPlace(row.Id));
     }

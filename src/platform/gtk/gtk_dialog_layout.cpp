@@ -36,6 +36,21 @@ constexpr const char* DialogCss = R"css(
     margin: 0 @4@ 0 0;
     padding: 0;
 }
+.drellion-form spinbutton, .drellion-form spinbutton entry {
+    min-height: 0;
+    min-width: 0;
+    padding-top: 0;
+    padding-bottom: 0;
+}
+.drellion-form spinbutton entry {
+    padding-left: @3@;
+    padding-right: @1@;
+}
+.drellion-form spinbutton button {
+    min-height: 0;
+    min-width: @9@;
+    padding: 0 @2@;
+}
 .drellion-form scale {
     padding: 0 @5@;
     min-height: 0;

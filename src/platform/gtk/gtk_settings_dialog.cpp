@@ -15,6 +15,7 @@
 #include "platform/gtk/gtk_about_box.h"
 #include "platform/gtk/gtk_dialog_layout.h"
 #include "settings/dialog_layout.h"
+#include "settings/idle_choice.h"
 
 namespace drellion {
 namespace {
@@ -99,6 +100,11 @@ void GtkAdjustmentView::BuildControls() {
                     gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(widget), MonitorChoiceText(mode));
                 }
                 break;
+            case ControlKind::Number:
+                widget = gtk_spin_button_new_with_range(MinIdleDialogMinutes, MaxIdleDialogMinutes, 1);
+                gtk_entry_set_width_chars(GTK_ENTRY(widget), 4);
+                gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(widget), TRUE);
+                break;
         }
         widgets_[static_cast<std::size_t>(row.Id)] = layout.Place(widget, FormPlace(row.Id));
     }
@@ -143,6 +149,8 @@ void GtkAdjustmentView::ConnectSignals() {
         g_signal_connect(Widget(button), "clicked", G_CALLBACK(OnClicked), &bindings_[static_cast<std::size_t>(button)]);
     }
     g_signal_connect(Widget(ComboBox_Monitors), "changed", G_CALLBACK(OnChoiceChanged), this);
+    g_signal_connect(Widget(CheckBox_Idle), "toggled", G_CALLBACK(OnIdleChanged), this);
+    g_signal_connect(Widget(SpinEdit_Idle), "value-changed", G_CALLBACK(OnIdleChanged), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(window_, "button-press-event", G_CALLBACK(OnButtonPress), this);
     g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
@@ -181,6 +189,13 @@ void GtkAdjustmentView::SetMonitorChoice(MonitorMode mode) {
     const auto* at = std::find(std::begin(MonitorChoices), std::end(MonitorChoices), mode);
     updating_ = true;
     gtk_combo_box_set_active(GTK_COMBO_BOX(widget), static_cast<gint>(at - std::begin(MonitorChoices)));
+    updating_ = false;
+}
+
+void GtkAdjustmentView::SetIdleChoice(bool on, int minutes) {
+    updating_ = true;
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(Widget(AdjustmentControl::CheckBox_Idle)), on);
+    gtk_spin_button_set_value(GTK_SPIN_BUTTON(Widget(AdjustmentControl::SpinEdit_Idle)), minutes);
     updating_ = false;
 }
 
@@ -245,6 +260,14 @@ void GtkAdjustmentView::OnChoiceChanged(GtkComboBox* box, gpointer self) {
     view->presenter_->MonitorChoiceChanged(MonitorChoices[active]);
 }
 
+void GtkAdjustmentView::OnIdleChanged(GtkWidget*, gpointer self) {
+    auto* view = static_cast<GtkAdjustmentView*>(self);
+    if (view->updating_ || !view->presenter_) return;
+    const bool on = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(view->Widget(AdjustmentControl::CheckBox_Idle)));
+    const int minutes = gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(view->Widget(AdjustmentControl::SpinEdit_Idle)));
+    view->presenter_->IdleChoiceChanged(on, minutes);
+}
+
 void GtkAdjustmentView::OnClicked(GtkButton*, gpointer data) {
     auto* binding = static_cast<Binding*>(data);
     AdjustmentDialog* presenter = binding->View->presenter_;
@@ -283,7 +306,8 @@ gboolean GtkAdjustmentView::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
     return TRUE;
 }
 
-int RunGtkSettingsDialog(const SaverPaths& paths, const TextValues& texts, SaverPlatform& platform) {
+int RunGtkSettingsDialog(const SaverPaths& paths, const TextValues& texts, SaverPlatform& platform,
+                         IdleStartup& idleStartup) {
     const DialogFiles files{paths.UserSettingsPath, paths.SettingsTxtPath, paths.TextTxtPath};
     g_set_prgname("drellion");
     if (!gtk_init_check(nullptr, nullptr)) throw SaverError(MessageId::DialogNeedsDisplay);
@@ -292,7 +316,7 @@ int RunGtkSettingsDialog(const SaverPaths& paths, const TextValues& texts, Saver
     const double scale = DialogScale();
     InstallDialogStyle(scale);
     GtkAdjustmentView view(scale, texts.SaverName, [&platform](const std::string& note) { platform.ReportQuietly(note); });
-    AdjustmentDialog dialog(view, files, texts.SaverName, texts.WebSiteUrl);
+    AdjustmentDialog dialog(view, files, texts.SaverName, texts.WebSiteUrl, &idleStartup);
     guint signalSources[3] = {};
     const int signals[3] = {SIGTERM, SIGINT, SIGHUP};
     for (int i = 0; i < 3; ++i) signalSources[i] = g_unix_signal_add(signals[i], OnTerminate, &dialog);

@@ -25,6 +25,7 @@ public:
     void SetCaption(AdjustmentControl control, const std::string& text) override;
     void SetValue(SettingId setting, int value) override;
     void SetMonitorChoice(MonitorMode mode) override;
+    void SetIdleChoice(bool on, int minutes) override;
     void SetEnabled(AdjustmentControl control, bool enabled) override;
     void ShowForm() override;
     void ShowError(const std::string& message) override;
@@ -60,6 +61,8 @@ private:
     static void OnClicked(GtkButton* button, gpointer binding);
     // The monitor choice changed: tells the presenter which one is picked.
     static void OnChoiceChanged(GtkComboBox* box, gpointer self);
+    // The idle row's check box or minutes changed: tells the presenter both.
+    static void OnIdleChanged(GtkWidget* widget, gpointer self);
     // A key on the dialog or any of its controls.
     static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
     // A mouse button on the dialog's surface, its picture, a group box or a label drags it.
@@ -80,8 +83,9 @@ private:
     bool closed_ = false;
 };
 
-// Runs the settings dialog until it closes; returns the exit code. Notes go to `platform`.
-// Throws SaverError when the dialog cannot open.
-int RunGtkSettingsDialog(const SaverPaths& paths, const TextValues& texts, SaverPlatform& platform);
+// Runs the settings dialog until it closes; returns the exit code. Notes go to `platform`; the
+// idle row's choice goes to `idleStartup`. Throws SaverError when the dialog cannot open.
+int RunGtkSettingsDialog(const SaverPaths& paths, const TextValues& texts, SaverPlatform& platform,
+                         IdleStartup& idleStartup);
 
 }  // namespace drellion

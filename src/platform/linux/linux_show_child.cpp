@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
 #include <cstring>
 
@@ -23,7 +22,7 @@ void PollShowChild(int pidfd) {
     poll(&entry, 1, 500);
 }
 
-int RunShowChild(const ShowChildWait& wait) {
+int RunShowChild(const std::string& program, const ShowChildWait& wait) {
     // The child's signal actions start from the defaults (this process ignores SIGPIPE), and it
     // inherits no descriptor but the standard three (the bus, the X connection, the lock).
     posix_spawnattr_t attributes;
@@ -36,14 +35,11 @@ int RunShowChild(const ShowChildWait& wait) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    // This very program, even when its file was replaced meanwhile; named as it was installed.
-    char program[] = "/proc/self/exe";
-    char name[PATH_MAX] = {};
-    if (readlink(program, name, sizeof name - 1) <= 0) std::strcpy(name, program);
+    std::string name = program;
     char show[] = "/s";
-    char* arguments[] = {name, show, nullptr};
+    char* arguments[] = {name.data(), show, nullptr};
     pid_t child = -1;
-    const int failed = posix_spawn(&child, program, &actions, &attributes, arguments, environ);
+    const int failed = posix_spawn(&child, program.c_str(), &actions, &attributes, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {

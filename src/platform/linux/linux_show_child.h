@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace drellion {
 
@@ -10,10 +11,10 @@ namespace drellion {
 // half a second passed, serving whatever else the caller listens to meanwhile.
 using ShowChildWait = std::function<void(int pidfd)>;
 
-// Runs this program's show ("/s") in a child process and waits for its end with `wait`; a stop
-// signal to this process is passed on to the child. The child's exit code (128 + the signal's
-// number when a signal ended it), or -1 with errno when it could not start.
-int RunShowChild(const ShowChildWait& wait);
+// Runs the show ("/s") of the saver `program` in a child process and waits for its end with
+// `wait`; a stop signal to this process is passed on to the child. The child's exit code (128 +
+// the signal's number when a signal ended it), or -1 with errno when it could not start.
+int RunShowChild(const std::string& program, const ShowChildWait& wait);
 
 // The plain wait: poll on the descriptor alone.
 void PollShowChild(int pidfd);

@@ -16,20 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "display/server_key.h"
 #include "files/saver_paths.h"
-#include "platform/linux/linux_screen_saver_service.h"
-#include "platform/linux/linux_shared_record.h"
-#include "platform/linux/linux_show_child.h"
-#include "platform/wayland/wayland_idle.h"
+#include "platform/linux/linux_autostart.h"
+#include "platform/linux/linux_session_bus.h"
 #include "platform/wayland/wayland_saver_platform.h"
 #include "platform/linux/linux_signals.h"
-#include "platform/x11/x11_full_screen.h"
-#include "platform/x11/x11_idle.h"
 #include "platform/x11/x11_saver_platform.h"
+#include "platform/linux_main/linux_idle_run.h"
 #include "platform/x11/x11_threads.h"
 #include "resources/embedded_resource_table.h"
-#include "settings/idle_choice.h"
 #include "shell/gamma_watchdog_mode.h"
 #include "shell/idle_mode.h"
 #include "shell/long_options.h"
@@ -57,108 +52,31 @@ int RefuseCommandLine(const std::string& problem, bool hint = true) {
     return 1;
 }
 
-// One idle process per display: the first takes the display's "idle" lock for its life.
-bool ClaimIdleProcess(drellion::LinuxShell shell) {
-    using namespace drellion;
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string server = shell == LinuxShell::Wayland
-                                   ? WaylandServerKey(wayland ? wayland : "", runtime ? runtime : "")
-                                   : XServerKey(x ? x : "", OwnHostName());
-    return LockForProcessLife(SharedRecordPath("idle", server));
+// Where drellion-idle is beside the saver `program`: in the same folder (a build), else in
+// ../libexec/drellion (an install in bin/).
+std::vector<std::filesystem::path> IdleHelperPlaces(const std::filesystem::path& program) {
+    const std::filesystem::path folder = program.parent_path();
+    return {folder / "drellion-idle", folder.parent_path() / "libexec" / "drellion" / "drellion-idle"};
 }
 
-// What keeps the X11 idle process from starting a show: an inhibitor on the session bus, or
-// (unless the user file says otherwise) a full-screen window in front.
-class X11IdleInhibition final : public drellion::IdleInhibition {
-public:
-    X11IdleInhibition(drellion::ScreenSaverService& bus, drellion::X11IdleWatch& idle, std::filesystem::path userFile)
-        : bus_(bus), idle_(idle), userFile_(std::move(userFile)) {}
-    bool Inhibited() override {
-        using namespace drellion;
-        // The user file is read each time, so that a change applies at the next idle period.
-        return bus_.Inhibited() ||
-               (ReadIdleChoice(userFile_).SkipsFullScreen && FocusedWindowIsFullScreen(idle_.TheDisplay()));
-    }
-
-private:
-    drellion::ScreenSaverService& bus_;
-    drellion::X11IdleWatch& idle_;
-    std::filesystem::path userFile_;
-};
-
-// The show in a child process; its exit code, or 1 after saying why it could not start.
-int RunIdleShow(drellion::SaverPlatform& platform, const drellion::ShowChildWait& wait) {
+// "--idle MINUTES": the waiting process becomes drellion-idle, which links only what waiting
+// needs; where that program is missing this one waits itself. The shows run as child
+// processes of the waiting one.
+int StartIdle(const std::string& minutes, drellion::LinuxShell shell) {
     using namespace drellion;
-    const int code = RunShowChild(wait);
-    if (code >= 0) return code;
-    platform.ReportError(MessageText(MessageId::IdleNoShowProcess, {std::strerror(errno)}));
-    return 1;
-}
-
-// "--idle MINUTES": a show after each idle period of the user's, as the X server or the
-// compositor tells it; the shows run as child processes of this one.
-int RunIdle(const std::string& minutes, drellion::LinuxShell shell) {
-    using namespace drellion;
-    X11SaverPlatform platform({true, 0});
-    const auto timeoutMs = ParseIdleMinutes(minutes);
-    if (!timeoutMs) {
-        platform.ReportError(MessageText(MessageId::IdleBadMinutes, {minutes}));
-        return 1;
-    }
-    if (!ClaimIdleProcess(shell)) {
-        platform.ReportError(MessageText(MessageId::IdleAlreadyRunning));
-        return 0;
-    }
-    const auto report = [&platform](const std::string& failure) { platform.ReportError(failure); };
-    try {
-        if (shell == LinuxShell::Wayland) {
-            // The compositor withholds its idle notices while a client inhibits idling.
-            WaylandIdleWatch idle(*timeoutMs);
-            return RunIdleMode(idle, [&platform] { return RunIdleShow(platform, &PollShowChild); }, report);
+    const std::filesystem::path program = OwnProgramPath();
+    if (!program.empty()) {
+        std::string self = program.string();
+        std::string option = "--idle";
+        std::string count = minutes;
+        std::string shellName = ShellName(shell);
+        char* arguments[] = {self.data(), option.data(), count.data(), shellName.data(), nullptr};
+        for (const std::filesystem::path& helper : IdleHelperPlaces(program)) {
+            // Only returns when the program cannot be started.
+            if (access(helper.c_str(), X_OK) == 0) execv(helper.c_str(), arguments);
         }
-        X11IdleWatch idle(*timeoutMs);
-        ScreenSaverService bus([&idle] { idle.RestartCount(); });
-        X11IdleInhibition inhibition(bus, idle, SaverPaths::In(platform.DataDir()).UserSettingsPath);
-        const auto show = [&] {
-            bus.SetActive(true);
-            const int code = RunIdleShow(platform, [&idle](int pidfd) { idle.WaitForChild(pidfd); });
-            bus.SetActive(false);
-            return code;
-        };
-        return RunIdleMode(idle, show, report, &inhibition);
-    } catch (const ShowStartError& error) {
-        platform.ReportError(error.what());
-        return 1;
     }
-}
-
-// Keeps the libraries (SDL's request for a realtime audio thread, GTK's accessibility bridge)
-// from autolaunching a session bus, whose dbus-launch and dbus-daemon would outlive the run:
-// without a bus address they use the user's bus in the runtime folder, or none at all.
-void UseNoAutolaunchedSessionBus() {
-    const char* given = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (given && *given) return;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat bus {};
-    if (runtime && runtime[0] == '/' && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 &&
-        S_ISSOCK(bus.st_mode) && bus.st_uid == geteuid()) {
-        std::string address = "unix:path=";
-        for (const char c : std::string(runtime) + "/bus") {
-            // D-Bus addresses escape every byte but letters, digits and "-_/.\\*" as %XX.
-            if (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-_/.\\*", c)) {
-                address += c;
-            } else {
-                char escaped[4];
-                std::snprintf(escaped, sizeof escaped, "%%%02x", static_cast<unsigned char>(c));
-                address += escaped;
-            }
-        }
-        setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    } else {
-        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    }
+    return RunIdle(minutes, shell, program.empty() ? std::string("/proc/self/exe") : program.string());
 }
 
 // Runs the mode the arguments ask for.
@@ -193,7 +111,7 @@ int Run(const std::vector<std::string>& arguments) {
     // Screen lockers' hacks and the gamma watchdog are X11's; the saver's own modes run
     // natively on a Wayland compositor.
     const ShellChoice choice = ChooseShell(arguments, std::getenv("WAYLAND_DISPLAY"));
-    if (IsIdleLaunch(choice.Arguments)) return RunIdle(choice.Arguments[1], choice.Shell);
+    if (IsIdleLaunch(choice.Arguments)) return StartIdle(choice.Arguments[1], choice.Shell);
     if (choice.Shell == LinuxShell::Wayland) {
         WaylandSaverPlatform platform(std::make_unique<X11SaverPlatform>(X11ShowTarget{true, 0}));
         return StartSaver(choice.Arguments, platform);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -139,7 +140,8 @@ EM_BOOL OnAnimationFrame(double, void*) {
     return goesOn ? EM_TRUE : EM_FALSE;
 }
 
-// Starts the page's show up to its loading screen and asks the page for the group's pictures.
+// Starts the page's show up to its loading screen and asks the page for the group's pictures,
+// the opening pair first.
 int StartPage() {
     session = new WebSession;
     WebSession& web = *session;
@@ -164,9 +166,12 @@ int StartPage() {
         return 1;
     }
     web.Run = std::make_unique<ShowRun>(web.Launch, *web.Show, *web.Music, settings, web.Platform, web.Files);
-    web.Run->PutUpLoadingScreen();
+    // The pictures are asked for first: they download while the loading screen is drawn.
     const PictureRange pictures = TextureGroupRange(web.Run->TextureGroup());
-    EM_ASM({ Module.drellionLoadPictures($0, $1); }, pictures.First, pictures.Last);
+    const std::vector<int> order = PositionsFirstPairFirst(pictures.Count(), web.Run->FirstPosition());
+    EM_ASM({ Module.drellionLoadPictures($0, $1, $2, $3); }, pictures.First, pictures.Last,
+           pictures.First + order[0] - 1, pictures.First + order[order.size() > 1 ? 1 : 0] - 1);
+    web.Run->PutUpLoadingScreen();
     return 0;
 }
 
@@ -175,8 +180,9 @@ int StartPage() {
 
 using drellion::session;
 
-// The page has put the group's pictures in place: the loading goes on behind the loading
-// screen, then the frames follow the browser's animation callback.
+// The page has put the opening pair of pictures and the track in place (the other pictures
+// follow while the show runs): the loading goes on behind the loading screen, then the frames
+// follow the browser's animation callback.
 extern "C" EMSCRIPTEN_KEEPALIVE void drellion_pictures_arrived() {
     if (!session || !session->Run) return;
     try {

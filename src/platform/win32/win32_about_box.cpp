@@ -83,7 +83,8 @@ void Win32AboutView::BuildControls() {
             case ControlKind::TrackBar:
             case ControlKind::CheckBox:
             case ControlKind::RadioButton:
-            case ControlKind::Choice: continue;  // the box has none
+            case ControlKind::Choice:
+            case ControlKind::Number: continue;  // the box has none
         }
         controls_[static_cast<std::size_t>(row.Id)] = control;
     }

@@ -41,11 +41,13 @@ enum ControlRole : UINT_PTR {
 };
 
 // The dialog's rows in creation order: the controls without a tab stop, then the others in
-// their tab order, which is the order the keyboard moves through them.
+// their tab order, which is the order the keyboard moves through them. The idle row is left
+// out: Windows starts the saver itself after the wait set in its own screen-saver settings, so
+// a second wait here would only compete with that one.
 std::vector<const DialogRow*> CreationOrder() {
     std::vector<const DialogRow*> rows;
     for (const DialogRow& row : DialogLayout()) {
-        if (row.Kind != ControlKind::Form) rows.push_back(&row);
+        if (row.Kind != ControlKind::Form && !IsIdleRowControl(row.Id)) rows.push_back(&row);
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const DialogRow* a, const DialogRow* b) { return a->TabOrder < b->TabOrder; });
@@ -173,6 +175,7 @@ void Win32AdjustmentView::BuildControls() {
                 }
                 role = KeyRole;
                 break;
+            case ControlKind::Number: continue;  // only the idle row has one
         }
         previous = row->Kind;
         controls_[static_cast<std::size_t>(row->Id)] = control;
@@ -190,7 +193,7 @@ void Win32AdjustmentView::Layout(UINT dpi) {
     const DialogScale scale(dpi);
     HFONT font = CreateDialogFont(L"Tahoma", dpi);
     for (const DialogRow& row : DialogLayout()) {
-        if (row.Kind == ControlKind::Form) continue;
+        if (row.Kind == ControlKind::Form || !Control(row.Id)) continue;
         PlaceControl(Control(row.Id), FormPlace(row.Id), scale, font);
     }
     for (const AdjustmentControl trackBar : {TrackBar_Volume, TrackBar_Gamma}) {
@@ -249,6 +252,10 @@ void Win32AdjustmentView::SetMonitorChoice(MonitorMode mode) {
     // CB_SETCURSEL sends no CBN_SELCHANGE: nothing reports back.
     const auto* at = std::find(std::begin(MonitorChoices), std::end(MonitorChoices), mode);
     SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(at - std::begin(MonitorChoices)), 0);
+}
+
+void Win32AdjustmentView::SetIdleChoice(bool, int) {
+    // This dialog has no idle row (see CreationOrder).
 }
 
 void Win32AdjustmentView::SetEnabled(AdjustmentControl control, bool enabled) {

@@ -28,6 +28,7 @@ public:
     void SetCaption(AdjustmentControl control, const std::string& text) override;
     void SetValue(SettingId setting, int value) override;
     void SetMonitorChoice(MonitorMode mode) override;
+    void SetIdleChoice(bool on, int minutes) override;
     void SetEnabled(AdjustmentControl control, bool enabled) override;
     void ShowForm() override;
     void ShowError(const std::string& message) override;

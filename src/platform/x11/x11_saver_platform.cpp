@@ -13,25 +13,22 @@
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_preview.h"
+#include "platform/linux/linux_autostart.h"
+#include "platform/linux/linux_data_dir.h"
 #include "platform/linux/linux_processes.h"
 #include "platform/linux/linux_shared_record.h"
 #include "platform/gtk/gtk_settings_dialog.h"
 
 namespace drellion {
 
-std::filesystem::path LinuxDataDir(const char* xdgConfigHome, const char* home) {
-    // A relative XDG_CONFIG_HOME is invalid and ignored.
-    if (xdgConfigHome && xdgConfigHome[0] == '/') return std::filesystem::path(xdgConfigHome) / "drellion";
-    if (home && home[0] == '/') return std::filesystem::path(home) / ".config" / "drellion";
-    throw SaverError(MessageId::NoHomeFolder);
-}
-
 std::filesystem::path X11SaverPlatform::DataDir() {
     return LinuxDataDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
 int X11SaverPlatform::RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) {
-    return RunGtkSettingsDialog(paths, texts, *this);
+    XdgIdleStartup idleStartup(AutostartEntryPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                               OwnProgramPath());
+    return RunGtkSettingsDialog(paths, texts, *this, idleStartup);
 }
 
 std::unique_ptr<PreviewPlatform> X11SaverPlatform::OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) {

@@ -35,7 +35,4 @@ private:
     SystemClock clock_;
 };
 
-// $XDG_CONFIG_HOME/drellion, or ~/.config/drellion, for the given environment values.
-std::filesystem::path LinuxDataDir(const char* xdgConfigHome, const char* home);
-
 }  // namespace drellion

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "files/saver_version.h"
+#include "settings/idle_choice.h"
 #include "settings/user_settings_file.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/saver_paths.h"
@@ -40,9 +43,12 @@ public:
         if (userFile) folder_.Write(UserSettingsFileName, std::string("[Adjustment_Form_Section]\r\n") + userFile);
     }
 
-    // Creates and shows the dialog the way the dialog mode does.
-    AdjustmentDialog& Open(std::string webSiteUrl = "https://www.example.com/drellion/") {
-        dialog_ = std::make_unique<AdjustmentDialog>(View, Files(), "Drellion 3D Screensaver", std::move(webSiteUrl));
+    // Creates and shows the dialog the way the dialog mode does (with the idle row when given
+    // an idle startup, as on Linux).
+    AdjustmentDialog& Open(std::string webSiteUrl = "https://www.example.com/drellion/",
+                           IdleStartup* idleStartup = nullptr) {
+        dialog_ = std::make_unique<AdjustmentDialog>(View, Files(), "Drellion 3D Screensaver", std::move(webSiteUrl),
+                                                     idleStartup);
         dialog_->Adjustment_FormCreate();
         dialog_->Adjustment_FormShow();
         return *dialog_;
@@ -282,6 +288,138 @@ TEST(AdjustmentDialog, TheMonitorChoiceLoadsSavesAndRestores) {
     EXPECT_EQ(again.MonitorChoice(), MonitorMode::Primary);
     again.Button_CancelClick();
     EXPECT_FALSE(restored.Exists(UserSettingsFileName));
+}
+
+// The idle row's state as the view shows it: ticked, minutes, minutes and label enabled.
+struct IdleSeen {
+    bool On;
+    int Minutes;
+    bool MinutesEnabled;
+};
+
+void ExpectIdleSeen(const DialogFixture& fixture, const IdleSeen& expected, const std::string& when) {
+    const test::FakeAdjustmentView& view = fixture.View;
+    EXPECT_EQ(view.IdleOn, expected.On) << when;
+    EXPECT_EQ(view.IdleMinutes, expected.Minutes) << when;
+    EXPECT_EQ(view.IsEnabled(SpinEdit_Idle), expected.MinutesEnabled) << when;
+    EXPECT_EQ(view.IsEnabled(Label_IdleMinutes), expected.MinutesEnabled) << when;
+}
+
+TEST(AdjustmentDialogIdleRow, ShowsTheStoredMinutesOrOffWithFiveMinutes) {
+    struct Case {
+        const char* User;
+        IdleSeen Seen;
+    };
+    // Off by default; a stored count out of 1..1440 or no number is off too.
+    for (const Case& c : {Case{nullptr, {false, 5, false}}, Case{"IdleMinutes=12\r\n", {true, 12, true}},
+                          Case{"IdleMinutes=1440\r\n", {true, 1440, true}}, Case{"IdleMinutes=0\r\n", {false, 5, false}},
+                          Case{"IdleMinutes=1441\r\n", {false, 5, false}}, Case{"IdleMinutes=ten\r\n", {false, 5, false}}}) {
+        DialogFixture fixture(c.User);
+        test::FakeIdleStartup startup;
+        AdjustmentDialog& dialog = fixture.Open("", &startup);
+        const std::string when = c.User ? c.User : "no file";
+        ExpectIdleSeen(fixture, c.Seen, when);
+        EXPECT_EQ(dialog.IdleMinutes(), c.Seen.On ? c.Seen.Minutes : 0) << when;
+        EXPECT_EQ(fixture.View.Caption(CheckBox_Idle), "Start after");
+        EXPECT_EQ(fixture.View.Caption(Label_IdleMinutes), "minutes");
+    }
+}
+
+TEST(AdjustmentDialogIdleRow, OkWritesTheMinutesAndHandsThemToTheStartup) {
+    DialogFixture fixture;
+    test::FakeIdleStartup startup;
+    AdjustmentDialog& dialog = fixture.Open("", &startup);
+    dialog.IdleChoiceChanged(true, 5);
+    ExpectIdleSeen(fixture, {false, 5, true}, "ticked: the view keeps what it shows itself");
+    dialog.IdleChoiceChanged(true, 7);
+    dialog.Button_OKClick();
+    EXPECT_TRUE(dialog.IsClosed());
+    EXPECT_EQ(startup.Applied, std::vector<int>{7});
+    const std::string saved = fixture.Read(UserSettingsFileName);
+    EXPECT_NE(saved.find("Monitors=primary\r\nIdleMinutes=7\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(ReadIdleChoice(fixture.Files().UserSettings).Minutes, 7);
+
+    // Cleared: the key says 0 and the startup is told to stop.
+    DialogFixture stored("IdleMinutes=12\r\n");
+    test::FakeIdleStartup storedStartup;
+    AdjustmentDialog& again = stored.Open("", &storedStartup);
+    again.IdleChoiceChanged(false, 12);
+    ExpectIdleSeen(stored, {true, 12, false}, "cleared");
+    again.Button_OKClick();
+    EXPECT_EQ(storedStartup.Applied, std::vector<int>{0});
+    EXPECT_EQ(stored.Read(UserSettingsFileName), "[Adjustment_Form_Section]\r\nIdleMinutes=0\r\n"
+                                                 "TrackBar_Volume   .Position=55\r\n"
+                                                 "TrackBar_Gamma    .Position=100\r\n"
+                                                 "CheckBox_Music    .Checked=1\r\n"
+                                                 "CheckBox_FPS      .Checked=0\r\n"
+                                                 "CheckBox_Mouse    .Checked=0\r\n"
+                                                 "CheckBox_ShowTime .Checked=1\r\n"
+                                                 "RadioButton_12    .Checked=1\r\n"
+                                                 "RadioButton_24    .Checked=0\r\n"
+                                                 "Monitors=primary\r\n");
+}
+
+TEST(AdjustmentDialogIdleRow, MinutesStayWithinOneMinuteAndADay) {
+    DialogFixture fixture;
+    test::FakeIdleStartup startup;
+    AdjustmentDialog& dialog = fixture.Open("", &startup);
+    for (const auto& [typed, kept] : {std::pair{0, 1}, std::pair{-3, 1}, std::pair{1441, 1440}, std::pair{90, 90}}) {
+        dialog.IdleChoiceChanged(true, typed);
+        EXPECT_EQ(dialog.IdleMinutes(), kept) << typed;
+        EXPECT_EQ(fixture.View.IdleMinutes, typed == kept ? std::optional<int>(5) : std::optional<int>(kept))
+            << "only a corrected count is shown back, " << typed;
+        fixture.View.IdleMinutes = 5;
+    }
+}
+
+TEST(AdjustmentDialogIdleRow, OnlyOkAndRestoreReachTheStartup) {
+    // Cancel, Escape and the close box drop the change.
+    DialogFixture cancelled;
+    test::FakeIdleStartup untouched;
+    AdjustmentDialog& dialog = cancelled.Open("", &untouched);
+    dialog.IdleChoiceChanged(true, 3);
+    dialog.Button_CancelClick();
+    EXPECT_TRUE(untouched.Applied.empty());
+    EXPECT_FALSE(cancelled.Exists(UserSettingsFileName));
+
+    // Restore Defaults turns it off at once, as it deletes the file at once.
+    DialogFixture restored("IdleMinutes=9\r\n");
+    test::FakeIdleStartup startup;
+    AdjustmentDialog& again = restored.Open("", &startup);
+    again.Button_RestoreClick();
+    ExpectIdleSeen(restored, {false, 5, false}, "restored");
+    EXPECT_EQ(startup.Applied, std::vector<int>{0});
+    again.Button_CancelClick();
+    EXPECT_EQ(startup.Applied, std::vector<int>{0});
+}
+
+TEST(AdjustmentDialogIdleRow, AStartupThatFailsShowsWhyAndKeepsTheDialog) {
+    DialogFixture fixture;
+    test::FakeIdleStartup startup;
+    startup.Fails = true;
+    AdjustmentDialog& dialog = fixture.Open("", &startup);
+    dialog.IdleChoiceChanged(true, 10);
+    dialog.Button_OKClick();
+    ASSERT_EQ(fixture.View.Errors.size(), 1u);
+    EXPECT_EQ(fixture.View.Errors[0],
+              "Unable to write to autostart/drellion.desktop: the screen saver will not start by itself");
+    EXPECT_FALSE(dialog.IsClosed());
+    startup.Fails = false;
+    dialog.Button_OKClick();
+    EXPECT_TRUE(dialog.IsClosed());
+    EXPECT_EQ(startup.Applied, std::vector<int>{10});
+}
+
+TEST(AdjustmentDialogIdleRow, WithoutAStartupTheRowIsLeftAlone) {
+    // As on Windows: nothing shown in the row, no IdleMinutes key written.
+    DialogFixture fixture("IdleMinutes=12\r\n");
+    AdjustmentDialog& dialog = fixture.Open();
+    dialog.IdleChoiceChanged(false, 3);
+    EXPECT_FALSE(fixture.View.IdleOn.has_value());
+    EXPECT_EQ(fixture.View.Caption(CheckBox_Idle), "");
+    EXPECT_EQ(dialog.IdleMinutes(), 0);
+    dialog.Button_OKClick();
+    EXPECT_EQ(ReadIdleChoice(fixture.Files().UserSettings).Minutes, 12) << "the key as it was";
 }
 
 TEST(AdjustmentDialog, AFailedSaveShowsTheErrorAndKeepsTheDialog) {

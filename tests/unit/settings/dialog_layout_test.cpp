@@ -29,7 +29,7 @@ bool Inside(const LayoutRect& inner, const LayoutRect& outer, int inset) {
 // True for the kinds of control that take the focus.
 bool TakesFocus(ControlKind kind) {
     return kind == ControlKind::TrackBar || kind == ControlKind::CheckBox || kind == ControlKind::RadioButton ||
-           kind == ControlKind::Button || kind == ControlKind::Choice;
+           kind == ControlKind::Button || kind == ControlKind::Choice || kind == ControlKind::Number;
 }
 
 // The checks every form's table passes, for the dialog and for the About box alike.

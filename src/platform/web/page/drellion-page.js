@@ -27,22 +27,37 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  // Writes a file into the program's in-memory file system, making its folders.
+  // Writes a file into the program's in-memory file system, making its folders; the program's
+  // resource table looks for new files when the count of writes has changed.
   function writeFile(path, data) {
+    Module.drellionFilesWritten = (Module.drellionFilesWritten || 0) + 1;
     const parts = path.split("/").filter(Boolean);
     let folder = "";
     for (const part of parts.slice(0, -1)) {
       folder += "/" + part;
       try { Module.FS.mkdir(folder); } catch (e) { /* already there */ }
     }
-    Module.FS.writeFile(path, data);
+    Module.FS.writeFile(path, data, { canOwn: true });  // the bytes are the file's alone: no copy
   }
+
+  // The WebGL 2 context is made now, with the attributes the program asks for
+  // (web_show_platform.cpp), while the code downloads and compiles: making one takes a software
+  // renderer a tenth of a second or more. The program then gets this very context.
+  try {
+    document.getElementById("drellion-canvas").getContext("webgl2", { alpha: false, depth: true, stencil: false,
+      antialias: false, premultipliedAlpha: true, preserveDrawingBuffer: false, powerPreference: "high-performance" });
+  } catch (e) { /* the program says what is missing */ }
 
   const list = inline ? Promise.resolve(inline.list)
                       : fetch("resources/resources.json").then((response) => response.json());
-  // The group pictures wait until the show has chosen its group; everything else comes now.
+  // The program starts on the small files. The track is wanted once the loading screen is up,
+  // the group's pictures once the show has chosen its group: its opening pair then, the others
+  // while the show runs.
   const isGroupPicture = (row) => /^Texx_[0-9]+$/.test(row[0]);
-  const common = list.then((rows) => Promise.all(rows.filter((row) => !isGroupPicture(row))
+  const isTrack = (row) => row[1] === "MUS";
+  const common = list.then((rows) => Promise.all(rows.filter((row) => !isGroupPicture(row) && !isTrack(row))
+    .map((row) => resourceBytes(row[2]).then((bytes) => [row[2], bytes]))));
+  const track = list.then((rows) => Promise.all(rows.filter(isTrack)
     .map((row) => resourceBytes(row[2]).then((bytes) => [row[2], bytes]))));
 
   // The loading screen's picture while the code comes.
@@ -124,18 +139,24 @@
       }, (error) => Module.drellionFailed("The show's files could not be loaded: " + error.message));
     }],
     printErr: (text) => console.warn(text),
-    // The show has chosen its group: its pictures are fetched, then the loading goes on.
-    drellionLoadPictures(first, last) {
+    // The show has chosen its group (pictures `first` … `last`) and opens on pictures
+    // `opening` and `next`: once they and the track are in, the loading goes on; the other
+    // pictures join the files as they come, and the show takes them up then.
+    drellionLoadPictures(first, last, opening, next) {
+      const failed = (error) => Module.drellionFailed("The show's pictures could not be loaded: " + error.message);
       list.then((rows) => {
-        const wanted = [];
-        for (let number = first; number <= last; ++number) {
+        const fetchPicture = (number) => {
           const name = "Texx_" + (number < 10 ? "0" : "") + number;
           const row = rows.find((r) => r[0] === name);
-          if (row) wanted.push(resourceBytes(row[2]).then((bytes) => writeFile("/resources/" + row[2], bytes)));
+          return row ? resourceBytes(row[2]).then((bytes) => writeFile("/resources/" + row[2], bytes)) : Promise.resolve();
+        };
+        const pair = [fetchPicture(opening), next !== opening ? fetchPicture(next) : Promise.resolve()];
+        const music = track.then((files) => { for (const [file, bytes] of files) writeFile("/resources/" + file, bytes); });
+        Promise.all(pair.concat(music)).then(() => Module._drellion_pictures_arrived(), failed);
+        for (let number = first; number <= last; ++number) {
+          if (number !== opening && number !== next) fetchPicture(number).catch(failed);
         }
-        return Promise.all(wanted);
-      }).then(() => Module._drellion_pictures_arrived(),
-              (error) => Module.drellionFailed("The show's pictures could not be loaded: " + error.message));
+      }, failed);
     },
     drellionLoadingScreen() {
       state.loadingScreenAt = performance.now();
