@@ -88,6 +88,7 @@ public:
     std::string ReadUntilShowEnds() override { return inner_.ReadUntilShowEnds(); }
     bool ClaimDeskMusic() override { return musicPlaying_ != nullptr; }
     std::int64_t ProcessId() override { return inner_.ProcessId(); }
+    RunMachine ThisMachine() override { return inner_.ThisMachine(); }
     bool ProcessRunning(std::int64_t pid) override { return inner_.ProcessRunning(pid); }
     std::string ProcessStamp(std::int64_t pid) override { return inner_.ProcessStamp(pid); }
 

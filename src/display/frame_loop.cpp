@@ -15,21 +15,10 @@ FrameLoop::FrameLoop(ShowPlatform& show, const Clock& clock, Scheduler& schedule
     scheduler_.Enable(fps);
 }
 
-namespace {
-
-// Keys, clicks, wheel turns and moves: what the user does, as opposed to what the window does.
-bool IsUserInput(EventKind kind) {
-    return kind == EventKind::KeyDown || kind == EventKind::KeyUp || kind == EventKind::SysKeyDown ||
-           kind == EventKind::SysChar || kind == EventKind::MouseMove || kind == EventKind::ButtonDown ||
-           kind == EventKind::Wheel;
-}
-
-}  // namespace
-
-bool FrameLoop::DrainEvents(const FrameSteps& steps, bool dropInput) {
+bool FrameLoop::DrainEvents(const FrameSteps& steps, bool dropMoves) {
     Event event;
     while (!input_.QuitRequested && (show_.PollEvent(event) || input_.TakePosted(event))) {
-        if (dropInput && IsUserInput(event.Kind)) continue;
+        if (dropMoves && event.Kind == EventKind::MouseMove) continue;
         const EventOutcome outcome = input_.Handle(event);
         if (outcome == EventOutcome::LeaveNow) return false;
         if (outcome == EventOutcome::Resize && steps.Resize) steps.Resize(event.Width, event.Height);

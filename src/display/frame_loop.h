@@ -52,8 +52,9 @@ public:
     long FramesDrawn() const { return framesDrawn_; }
 
 private:
-    // Hands waiting events to the exit rules; false when the loop has to end now.
-    bool DrainEvents(const FrameSteps& steps, bool dropInput);
+    // Hands waiting events to the exit rules (moves dropped when `dropMoves`); false when the
+    // loop has to end now.
+    bool DrainEvents(const FrameSteps& steps, bool dropMoves);
     // A pass without a frame: due timers, then a wait until the next one (SleepingPassMs at most).
     void PassWhileAsleep();
 
@@ -65,8 +66,8 @@ private:
     FramePacing pacing_;
     std::int64_t framePeriod_ = 16;
     std::int64_t nextFrame_ = 0;
-    // Input made while the loading screen was up is dropped: it neither ends the show nor
-    // counts toward the mouse moves.
+    // Moves made while the loading screen was up (the window appearing under the pointer) are
+    // dropped: they count toward no exit. A key or a click then ends the show like any other.
     bool loadingInput_ = true;
     bool slept_ = false;  // the last pass drew nothing: the display was asleep
     int frameCount_ = 1;

@@ -36,6 +36,7 @@ GammaGuard::~GammaGuard() {
 }
 
 void GammaGuard::Restore() {
+    const std::lock_guard<std::mutex> lock(restoring_);
     if (!joined_) return;
     joined_ = false;
     const auto giveBack = LeaveDisplayShows(*gamma_, self_, before_, running_);

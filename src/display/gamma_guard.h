@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "display/gamma_record.h"
 #include "platform/platform.h"
@@ -21,7 +22,7 @@ public:
     GammaGuard& operator=(const GammaGuard&) = delete;
 
     // Gives back the ramps the outputs had before the first live show on the display, unless
-    // another show still runs there.
+    // another show still runs there. Any thread may call it, the first call does the work.
     void Restore();
 
 private:
@@ -32,6 +33,7 @@ private:
     OutputRamps before_;
     std::unique_ptr<GammaWatchdog> watchdog_;
     bool joined_ = false;
+    std::mutex restoring_;  // one Restore at a time: the show's thread's or the quick end's
 };
 
 // `current` with every output's ramp replaced by the power curve of `exponent`, at its size.

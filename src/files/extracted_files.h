@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <span>
 #include <vector>
 
+#include "files/run_folder.h"
+
 namespace drellion {
 
-// Writes files and removes them when it goes out of scope.
+// Writes files and removes them when it goes out of scope. Write and RemoveAll may be called
+// from different threads (the quick end removes the files while the show writes its track).
 class ExtractedFiles {
 public:
     ExtractedFiles() = default;
@@ -20,7 +24,11 @@ public:
 
     // Takes charge of the run's own folder `folder` (already made): files written from now on
     // are made new in it, and it is removed after them.
-    void UseRunFolder(std::filesystem::path folder) { runFolder_ = std::move(folder); }
+    // The folder's lock is held until the folder is removed.
+    void UseRunFolder(RunFolder folder) {
+        runFolder_ = std::move(folder.Path);
+        runLock_ = std::move(folder.Lock);
+    }
     // Writes `bytes` to `path` and takes charge of it; false when it cannot be written
     // (nothing of it is left then). In a run folder the file is made new and nothing may stand
     // at `path`; else any old file is replaced.
@@ -30,12 +38,15 @@ public:
     void RemoveAll();
     // Leaves the files where they are: the guard forgets them.
     void Keep() {
+        const std::lock_guard<std::mutex> lock(mutex_);
         written_.clear();
         runFolder_.clear();
     }
 
 private:
+    std::mutex mutex_;  // held through each Write and RemoveAll
     std::filesystem::path runFolder_;
+    RunFolderLock runLock_;
     std::vector<std::filesystem::path> written_;
 };
 

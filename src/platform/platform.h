@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/messages.h"
+#include "files/run_folder.h"
 #include "files/saver_paths.h"
 #include "images/loader_scene.h"
 #include "images/rgb_picture.h"
@@ -128,6 +129,16 @@ public:
     // the process right away (Windows' session end): the core gives the display's ramp back.
     // Null clears it.
     virtual void SetUrgentEnd(std::function<void()> urgentEnd) = 0;
+    // Whether AwaitEndRequest can tell, from a thread of its own, that the show has to end.
+    virtual bool CanAwaitEndRequest() { return false; }
+    // Called from a thread other than the show's while the show runs, whatever its own thread
+    // is doing: waits at most `ms` for a reason to end the show (a stop signal, a key or click
+    // that ends it, the window another program gave the show gone) and says whether one came.
+    // Neither takes input away from the show's thread nor changes what it sees.
+    virtual bool AwaitEndRequest(int ms) {
+        (void)ms;
+        return false;
+    }
 };
 
 // The preview's window inside a host window: the core decides when to paint.
@@ -241,6 +252,8 @@ public:
     virtual bool ClaimDeskMusic() = 0;
     // This process's id, as other runs of the saver see it.
     virtual std::int64_t ProcessId() = 0;
+    // The machine and boot this process runs on, as its run folder's name carries them.
+    virtual RunMachine ThisMachine() = 0;
     // Whether the process with id `pid` still runs (a process that cannot be asked counts as
     // running, so nothing of a live run is ever taken for a leftover; an id wider than the
     // system's never runs).

@@ -46,6 +46,8 @@ public:
     bool Pass();
     // Stops the tunnel's timers and gives the display's gamma back.
     void End();
+    // Gives the display's gamma back, from any thread, once Load has returned true.
+    void GiveRampsBack() { gamma_->Restore(); }
 
     // The frame loop's figures, for the shells' benchmarks.
     const FrameLoop& Loop() const { return *loop_; }

@@ -2,18 +2,30 @@
 // the teardown in its fixed order.
 #include "shell/show_session.h"
 
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
+#include "shell/quick_end.h"
 #include "shell/show_run.h"
 
 namespace drellion {
 namespace {
 
+// Clears the quick end's step of giving the ramps back when the run that gives them goes.
+struct RampsStepScope {
+    QuickEnd& Quick;
+    ~RampsStepScope() { Quick.SetGiveRampsBack(nullptr); }
+};
+
 // The show once the platform is open; the files are cleaned up by the caller's guard.
 void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& music, const SaverSettings& settings,
-                 SaverPlatform& platform, ExtractedFiles& files) {
+                 SaverPlatform& platform, ExtractedFiles& files, QuickEnd& quick) {
     ShowRun run(launch, show, music, settings, platform, files);
     if (!run.PutUpLoadingScreen() || !run.Load()) return;
+    // Between the ramps' change inside Load and here, a quick end leaves them to the watchdog.
+    quick.SetGiveRampsBack([&run] { run.GiveRampsBack(); });
+    const RampsStepScope rampsStep{quick};
     while (run.Pass()) {
     }
     run.End();
@@ -50,9 +62,19 @@ int RunShow(const ShowLaunch& launch, SaverPlatform& platform, ExtractedFiles& f
     int exitCode = 0;
     try {
         std::unique_ptr<ShowPlatform> show = platform.OpenShow(settings.Monitors);
-        RunOpenShow(launch, *show, *music, settings, platform, files);
+        // From here an end request ends the process at once, whatever this thread is doing:
+        // the files go and the host hears of it as in the normal end, the ramps once applied.
+        // The steps go in before the watching starts: a request already there runs them too.
+        const bool tellHost = launch.FromSettingsPreview && launch.HostWindow != 0;
+        QuickEnd quick(
+            *show, [](int status) { std::_Exit(status); }, [&files] { files.RemoveAll(); },
+            tellHost ? std::function<void()>([&show, &launch] { show->NotifyHostShowEnded(launch.HostWindow); })
+                     : std::function<void()>());
+        RunOpenShow(launch, *show, *music, settings, platform, files, quick);
         show->ReleaseGL();
-        if (launch.FromSettingsPreview && launch.HostWindow != 0) show->NotifyHostShowEnded(launch.HostWindow);
+        quick.SetTellHost(nullptr);  // this thread tells it now, once
+        if (tellHost) show->NotifyHostShowEnded(launch.HostWindow);
+        quick.Finish();
     } catch (const ShowStartError& error) {
         platform.ReportError(error.what());
         exitCode = 1;

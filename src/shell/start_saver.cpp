@@ -54,7 +54,7 @@ void ExtractText(const char* name, const std::filesystem::path& path, ExtractedF
 
 // Removes what runs whose process is gone left in the data folder.
 void RemoveLeftovers(const SaverPaths& data, SaverPlatform& platform) {
-    RemoveLeftoverRuns(data.DataDir, platform.ProcessId(),
+    RemoveLeftoverRuns(data.DataDir, platform.ProcessId(), platform.ThisMachine(),
                        [&platform](std::int64_t pid) { return platform.ProcessRunning(pid); });
 }
 
@@ -65,12 +65,13 @@ std::optional<SaverPaths> BeginOwnRun(const SaverPaths& data, SaverPlatform& pla
     RemoveLeftovers(data, platform);
     SaverPaths paths;
     try {
-        paths = SaverPaths::In(data.DataDir, MakeRunFolder(data.DataDir, platform.ProcessId()));
+        RunFolder folder = MakeRunFolder(data.DataDir, platform.ProcessId(), platform.ThisMachine());
+        paths = SaverPaths::In(data.DataDir, folder.Path);
+        files.UseRunFolder(std::move(folder));
     } catch (const SaverError& error) {
         platform.ReportError(error.what());
         return std::nullopt;
     }
-    files.UseRunFolder(paths.RunDir);
     if (!ExtractTextFiles(paths, files, platform)) return std::nullopt;
     WarnOfTooLargeSettings(paths, platform);
     return paths;

@@ -1,9 +1,11 @@
 """Shared pieces of the end-to-end tests: a private Xvfb display, the binary, a fresh data
 folder, screenshots and input through xdotool."""
 import os
+import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -30,6 +32,14 @@ def start_server(command):
         process.wait(timeout=10)
         raise RuntimeError(f"{command[0]} did not start")
     return process, f":{number}"
+
+
+def run_folder_name(pid):
+    """The name of the own folder of the run in process `pid` on this machine and boot."""
+    with open("/proc/sys/kernel/random/boot_id") as file:
+        boot = re.sub("[^0-9a-z]", "", file.read().lower())[:64] or "0"
+    host = re.sub("[^A-Za-z0-9._-]", "_", socket.gethostname()[:64]) or "unknown"
+    return f"run-{pid}-{boot}-{host}"
 
 
 class VirtualDisplay:
@@ -126,7 +136,7 @@ class SaverTestCase(unittest.TestCase):
 
     def run_dir(self, pid):
         """The own folder of the run in process `pid`, where it extracts its files."""
-        return os.path.join(self.data_dir, f"run-{pid}")
+        return os.path.join(self.data_dir, run_folder_name(pid))
 
     def run_files(self, pid):
         """The files in the own folder of the run in process `pid` (None when there is none)."""

@@ -9,7 +9,8 @@ import sys
 import time
 import unittest
 
-from harness import SaverTestCase, VirtualDisplay, XClient, find_window, picture_stats, wait_for
+from harness import (SaverTestCase, VirtualDisplay, XClient, find_window, picture_stats, run_folder_name,
+                     wait_for)
 
 TITLE = "Drellion 3D Screensaver Configuration"
 SETTINGS_FILE = "Hollowvane-2007.set"
@@ -103,7 +104,7 @@ class DialogTest(SaverTestCase):
         for args in ((), ("/r",)):
             with self.subTest(args=args), steady_display() as display:
                 process, window = self.open_dialog(display, *args)
-                self.assertEqual(self.data_files(), [f"run-{process.pid}"])
+                self.assertEqual(self.data_files(), [run_folder_name(process.pid)])
                 self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt"])
                 geometry = display.xdotool("getwindowgeometry", window)
                 self.assertIn("Geometry: 536x337", geometry)
@@ -325,7 +326,7 @@ class DialogTest(SaverTestCase):
             self.assertIsNone(process.poll(), "the dialog stays open")
             self.key(display, error_box, "Return")
             self.assertTrue(wait_for(lambda: not self.visible_windows(display, "^Drellion 3D Screensaver$"), 5))
-            self.assertEqual(self.data_files(), [SETTINGS_FILE, f"run-{process.pid}"])
+            self.assertEqual(self.data_files(), [SETTINGS_FILE, run_folder_name(process.pid)])
             self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt"])
             self.click(display, window, "cancel")
             self.finish(process)

@@ -12,7 +12,8 @@ import subprocess
 import time
 import unittest
 
-from harness import SaverTestCase, VirtualDisplay, moving_picture, seconds_until_end, wait_for
+from harness import (SaverTestCase, VirtualDisplay, moving_picture, run_folder_name, seconds_until_end,
+                     wait_for)
 from screensaver_daemon import ScreenSaverDaemon, missing
 
 # The hack is gone this soon after the app stopped it or its window went, as after a locker's
@@ -122,7 +123,7 @@ class ScreenSaverSettingsTest(SaverTestCase):
     def wait_for_loading(daemon, pid):
         """True once hack `pid` loads: its track is written just after the loading screen goes
         up, before the pictures."""
-        track = os.path.join(daemon.data_dir(), f"run-{pid}", "track.mus")
+        track = os.path.join(daemon.data_dir(), run_folder_name(pid), "track.mus")
         return wait_for(lambda: os.path.exists(track), 30, step=0.005)
 
     def test_the_pane_shows_the_tunnel_and_the_hack_ends_with_a_switch_and_with_the_app(self):

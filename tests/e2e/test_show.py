@@ -10,7 +10,7 @@ import time
 import unittest
 
 from harness import (BINARY, SaverTestCase, VirtualDisplay, XClient, moving_picture, picture_stats,
-                     wait_for)
+                     run_folder_name, seconds_until_end, wait_for)
 
 WIDTH, HEIGHT = 1280, 1024
 SETTINGS_FILE = "Hollowvane-2007.set"
@@ -94,7 +94,7 @@ class ShowTest(SaverTestCase):
             second = self.shot(display, "overlays-b")
             self.assertGreater(static_white(first, second, CLOCK_BOX), 200, "the clock shows in the bottom right")
             self.assertGreater(static_white(first, second, FPS_BOX), 30, "the FPS counter shows in the top left")
-            self.assertEqual(self.data_files(), [SETTINGS_FILE, f"run-{process.pid}"])
+            self.assertEqual(self.data_files(), [SETTINGS_FILE, run_folder_name(process.pid)])
             self.assertEqual(self.run_files(process.pid), ["settings.txt", "text.txt", "track.mus"])
             self.assertEqual(stat.S_IMODE(os.lstat(self.run_dir(process.pid)).st_mode), 0o700,
                              "the run's folder is a private folder, not a link")
@@ -229,9 +229,72 @@ class ShowTest(SaverTestCase):
             self.assertEqual(self.run_files(live.pid), ["settings.txt", "text.txt", "track.mus"])
             self.assertTrue(self.wait_for_tunnel(display, process, "tunnel"))
             display.xdotool("key", "Escape")
-            self.end_and_check(process, kept=[f"run-{live.pid}"])
+            self.end_and_check(process, kept=[run_folder_name(live.pid)])
         with open(os.path.join(self.run_dir(live.pid), "track.mus")) as file:
             self.assertEqual(file.read(), "live", "a live run's files are untouched")
+
+    def test_sigterm_and_a_key_end_the_show_in_every_phase(self):
+        """A stop signal right after the start, during the driver's load, while the first pictures
+        go up and while the tunnel is drawn, and a key on the loading screen and on the tunnel:
+        each ends the show with status 0 and leaves no file (the seconds are printed)."""
+        def loading(process):
+            return os.path.exists(os.path.join(self.run_dir(process.pid), "track.mus"))
+
+        def started(process):
+            """True once the saver's own code runs: it catches SIGTERM (before that, while the
+            libraries load, the signal's default action ends a process that has made nothing)."""
+            with open(f"/proc/{process.pid}/status") as status:
+                caught = next(line for line in status if line.startswith("SigCgt:")).split()[1]
+            return int(caught, 16) & (1 << (signal.SIGTERM - 1)) != 0
+
+        phases = (("signal at the start", started, 0.0, lambda process, display: process.send_signal(signal.SIGTERM)),
+                  ("signal in the driver's load", started, 0.05,
+                   lambda process, display: process.send_signal(signal.SIGTERM)),
+                  ("signal during the upload", loading, 0.0, lambda process, display: process.send_signal(signal.SIGTERM)),
+                  ("signal while drawing", "tunnel", 0.0, lambda process, display: process.send_signal(signal.SIGTERM)),
+                  ("key on the loading screen", loading, 0.0, lambda process, display: display.xdotool("key", "a")),
+                  ("key while drawing", "tunnel", 0.0, lambda process, display: display.xdotool("key", "a")))
+        for name, ready, delay, end in phases:
+            with self.subTest(name), VirtualDisplay(WIDTH, HEIGHT) as display:
+                process = self.start(display, "/s")
+                if ready == "tunnel":
+                    self.assertTrue(self.wait_for_tunnel(display, process, "phases"))
+                elif ready:
+                    self.assertTrue(wait_for(lambda: ready(process), 20, step=0.005))
+                time.sleep(delay)
+                seconds = seconds_until_end(process.pid, lambda: end(process, display), 10)
+                self.assertIsNotNone(seconds, "the show ended")
+                print(f"\n{name}: ended after {seconds:.3f} s", end="")
+                self.end_and_check(process)
+
+    def test_a_live_run_in_another_pid_namespace_keeps_its_folder(self):
+        """A show in a container has a process id that means nothing outside it: a start there
+        must not take its folder for a gone run's."""
+        if shutil.which("unshare") is None:
+            self.skipTest("unshare is missing")
+        # An id no process has out here, for the show inside.
+        inner = next(pid for pid in range(54000, 60000) if not os.path.exists(f"/proc/{pid}"))
+        with VirtualDisplay(640, 480) as inside_display, VirtualDisplay(640, 480) as outside_display:
+            env = inside_display.env({"XDG_CONFIG_HOME": self.home, "SDL_AUDIODRIVER": "dummy"})
+            script = f'echo {inner - 1} > /proc/sys/kernel/ns_last_pid && "$0" /s'
+            contained = subprocess.Popen(["unshare", "--pid", "--fork", "--mount-proc", "--kill-child", "sh", "-c",
+                                          script, BINARY], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                         text=True)
+            self.addCleanup(self.stop, contained)
+            if not wait_for(lambda: self.run_files(inner) == ["settings.txt", "text.txt", "track.mus"], 20):
+                if contained.poll() is not None:
+                    self.skipTest(f"no pid namespace here: {contained.stderr.read().strip()}")
+                self.fail("the show in its own pid namespace made no folder under its id there")
+            self.assertFalse(os.path.exists(f"/proc/{inner}"), "the contained show's id names no process out here")
+            outside = self.start(outside_display, "/s")
+            self.assertTrue(self.wait_for_tunnel(outside_display, outside, "outside"))
+            self.assertEqual(self.run_files(inner), ["settings.txt", "text.txt", "track.mus"],
+                             "the live contained run keeps its folder")
+            outside_display.xdotool("key", "Escape")
+            self.assertEqual(outside.wait(timeout=5), 0, outside.stderr.read())
+            inside_display.xdotool("key", "Escape")
+            self.assertEqual(contained.wait(timeout=10), 0, contained.stderr.read())
+        self.assertEqual(self.data_files(), [], "each run removed its own folder")
 
     def test_two_shows_at_once_keep_their_own_files(self):
         """Two shows on two screens with one data folder: each one's end leaves the other's files."""

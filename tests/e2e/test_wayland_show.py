@@ -159,8 +159,14 @@ class SwayShowTest(WaylandShowTestCase):
                 if right_moves:
                     self.assertTrue(self.moves(sway, shot, right, f"{mode}-right"), "a tunnel on the second output too")
                 else:
-                    later = sway.screenshot(os.path.join(self.shots, f"{self._testMethodName}-{mode}-later.png"))
-                    self.assertLess(picture_stats(crop(later, right, "right"))[0], 0.01, "the second output is black")
+                    # Black in every shot while the tunnel runs, not the compositor's grey
+                    # background showing through now and then.
+                    for shot_number in range(5):
+                        later = sway.screenshot(
+                            os.path.join(self.shots, f"{self._testMethodName}-{mode}-later-{shot_number}.png"))
+                        self.assertLess(picture_stats(crop(later, right, f"right-{shot_number}"))[0], 0.01,
+                                        f"the second output is black (shot {shot_number})")
+                        time.sleep(0.3)
                 process.send_signal(signal.SIGTERM)
                 self.end_and_check(process)
 

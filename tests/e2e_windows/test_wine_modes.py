@@ -2,6 +2,7 @@
 "/a" (the password change) returns at once, keeping the text files, and a start removes
 what a gone run left."""
 import os
+import time
 import unittest
 
 from wine_harness import PREVIEW_HOST, SCR, WineTestCase, moving_picture, wait_for
@@ -33,12 +34,15 @@ class WineModesTest(WineTestCase):
         self.assertEqual(self.data_files(), ["settings.txt", "text.txt"])
 
     def test_a_start_removes_the_folder_a_gone_run_left(self):
-        # An id far above those of the processes running here.
+        # An id far above those of the processes running here, in a name that carries no
+        # machine (an older version's): it goes once it is a day old.
         gone = os.path.join(self.data_dir(), "run-4194300")
         os.makedirs(gone)
         for name in ("settings.txt", "text.txt", "track.mus"):
             with open(os.path.join(gone, name), "w") as file:
                 file.write("left by a killed show")
+        two_days_ago = time.time() - 2 * 24 * 3600
+        os.utime(gone, (two_days_ago, two_days_ago))
         process = self.wine(SCR, "/a", "0")
         self.assertEqual(process.wait(timeout=60), 0)
         self.assertEqual(self.data_files(), ["settings.txt", "text.txt"], "the gone run's folder is removed")

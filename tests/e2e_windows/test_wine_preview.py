@@ -41,10 +41,12 @@ class WinePreviewTest(WineTestCase):
         self.assertEqual(self.data_files(), [], "the preview writes no files")
 
     def test_no_window_or_a_bad_one_ends_at_once(self):
-        for argument in ("0", "123456789"):
+        # No window given is a command line that cannot be understood; a window that is gone
+        # is the preview's quiet end.
+        for argument, code in (("0", 1), ("123456789", 0)):
             with self.subTest(window=argument):
                 process = self.wine(SCR, "/p", argument)
-                self.assertEqual(process.wait(timeout=60), 0)
+                self.assertEqual(process.wait(timeout=60), code)
                 self.assertEqual(self.data_files(), [])
 
 

@@ -75,4 +75,13 @@ std::string LinuxProcessStamp(std::int64_t pid) {
     return stamp;
 }
 
+RunMachine LinuxThisMachine() {
+    const int proc = open("/proc/sys/kernel/random", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string bootId = proc >= 0 ? ReadSmallFile(proc, "boot_id") : std::string();
+    if (proc >= 0) close(proc);
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    return MakeRunMachine(bootId, host);
+}
+
 }  // namespace drellion

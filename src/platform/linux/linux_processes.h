@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/run_folder.h"
+
 namespace drellion {
 
 // Whether a process with id `pid` exists; one of another user's counts (it cannot be asked),
@@ -15,5 +17,8 @@ bool LinuxProcessRunning(std::int64_t pid);
 // boot and the device and inode of its program. Empty for an id out of range, a process that
 // is gone or a zombie, another user's, or one that may not be looked into.
 std::string LinuxProcessStamp(std::int64_t pid);
+
+// This machine and boot: the kernel's boot id and the host name.
+RunMachine LinuxThisMachine();
 
 }  // namespace drellion

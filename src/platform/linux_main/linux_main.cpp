@@ -23,6 +23,7 @@
 #include "platform/linux/linux_signals.h"
 #include "platform/x11/x11_saver_platform.h"
 #include "platform/linux_main/linux_idle_run.h"
+#include "platform/x11/x11_threads.h"
 #include "resources/embedded_resource_table.h"
 #include "shell/gamma_watchdog_mode.h"
 #include "shell/idle_mode.h"
@@ -127,6 +128,9 @@ int main(int argc, char** argv) {
     // its mmap threshold past their size after the first is freed, and keep each later one in
     // a heap that stays resident; a fixed threshold gives every one back when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Before any other Xlib call: the show's quick end reads the event queue and gives the
+    // ramps back from a thread of its own while the main thread may be inside GLX.
+    drellion::PrepareXlibForThreads();
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {

@@ -3,12 +3,15 @@
 // it like the shells use the window system.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/null/fake_clock.h"
@@ -74,6 +77,15 @@ public:
     void NotifyHostShowEnded(std::int64_t host) override { log_.push_back("NotifyHost " + std::to_string(host)); }
     bool StopRequested() override { return stopped_; }
     void SetUrgentEnd(std::function<void()> urgentEnd) override { urgentEnd_ = std::move(urgentEnd); }
+    bool CanAwaitEndRequest() override { return WatchesForEnd; }
+    // Sleeps a millisecond at a time until `EndRequest` is set or `ms` have passed (real time:
+    // another thread waits here).
+    bool AwaitEndRequest(int ms) override {
+        for (int waited = 0; waited < ms && !EndRequest; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return EndRequest;
+    }
 
     std::vector<MonitorInfo> Monitors;  // none: the window is one monitor
     NullRenderer Drawing;               // what the show drew
@@ -85,6 +97,8 @@ public:
     int RefreshHz = 60;
     int FrameCostMs = 0;        // clock time one swap takes
     int SessionEndsAfterFrame = 0;  // when not 0: the system ends the session after this frame
+    bool WatchesForEnd = false;          // another thread may wait for an end request
+    std::atomic<bool> EndRequest{false};  // what that thread's wait sees: the show has to end
     bool StopWhileLoadingScreen = false;  // a stop signal comes while the loading screen goes up
     std::int64_t WaitedMs = 0;  // clock time spent waiting for events
     std::vector<int> Waits;     // every wait for events asked for, in ms
@@ -143,6 +157,11 @@ private:
     std::vector<PlayedTrack>& played_;
 };
 
+// The machine and boot the null platform runs on, unless a test sets another.
+inline RunMachine NullRunMachine() {
+    return {"b00t", "testhost"};
+}
+
 // A SaverPlatform over a test folder, recording which mode ran.
 class NullSaverPlatform final : public SaverPlatform {
 public:
@@ -162,6 +181,7 @@ public:
     std::string ReadUntilShowEnds() override { return Display.WatchdogNotes.substr(0, MaxWatchdogNoteBytes); }
     bool ClaimDeskMusic() override { return !DeskMusicTaken; }
     std::int64_t ProcessId() override { return OwnPid; }
+    RunMachine ThisMachine() override { return Machine; }
     bool ProcessRunning(std::int64_t pid) override { return pid == OwnPid || RunningPids.count(pid) > 0; }
     // "t" and the id for this run and the running ones, unless `Stamps` says otherwise.
     std::string ProcessStamp(std::int64_t pid) override;
@@ -183,6 +203,7 @@ public:
     std::vector<SaverPaths> DialogPaths;   // the paths each settings dialog was given
     std::vector<PlayedTrack> PlayedTracks;  // what the music was given to play
     std::int64_t OwnPid = 1000;         // this run's process id
+    RunMachine Machine = NullRunMachine();  // this run's machine and boot
     std::set<std::int64_t> RunningPids;  // other runs that still run
     std::map<std::int64_t, std::string> Stamps;  // processes whose stamp is not the usual one
                                                  // (empty: another user's, or not to be asked)

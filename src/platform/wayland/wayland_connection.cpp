@@ -205,6 +205,10 @@ bool WaylandConnection::Dispatch(int ms) {
     return !lost_;
 }
 
+void WaylandConnection::Flush() {
+    if (!lost_ && wl_display_flush(display_) < 0 && errno != EAGAIN) lost_ = true;
+}
+
 bool WaylandConnection::Roundtrip() {
     if (lost_) return false;
     if (wl_display_roundtrip(display_) < 0) lost_ = true;

@@ -2,6 +2,7 @@
 // place and size, and reading events with a time limit.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,6 +74,8 @@ public:
     // Sends what is queued and dispatches everything the compositor answers to it; false once
     // the connection is broken.
     bool Roundtrip();
+    // Sends what is queued without reading: what a thread other than the show's may do.
+    void Flush();
     // True once the connection broke (the compositor went away or sent a protocol error).
     bool Lost() const { return lost_; }
 
@@ -96,7 +99,7 @@ private:
     zwlr_gamma_control_manager_v1* gammaManager_ = nullptr;
     zxdg_output_manager_v1* xdgOutputManager_ = nullptr;
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;  // stable addresses for the listeners
-    bool lost_ = false;
+    std::atomic<bool> lost_{false};  // set by whichever thread meets the broken connection
 };
 
 }  // namespace drellion

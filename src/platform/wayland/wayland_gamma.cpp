@@ -91,6 +91,7 @@ OutputRamps WaylandDisplayGamma::ReadRamps() {
 
 bool WaylandDisplayGamma::WriteRamps(const OutputRamps& ramps) {
     if (connection_.Lost()) return false;
+    const bool ownThread = std::this_thread::get_id() == owner_;
     bool any = false;
     for (const OutputRamp& ramp : ramps) {
         for (const auto& control : controls_) {
@@ -101,7 +102,7 @@ bool WaylandDisplayGamma::WriteRamps(const OutputRamps& ramps) {
                 any = true;
                 continue;
             }
-            if (!control->Object) Acquire(*control);
+            if (!control->Object && ownThread) Acquire(*control);
             if (!control->Object || ramp.Ramps.Red.size() != control->Size || ramp.Ramps.Green.size() != control->Size ||
                 ramp.Ramps.Blue.size() != control->Size) {
                 continue;
@@ -113,7 +114,9 @@ bool WaylandDisplayGamma::WriteRamps(const OutputRamps& ramps) {
             any = true;
         }
     }
-    return connection_.Roundtrip() && any;
+    if (ownThread) return connection_.Roundtrip() && any;
+    connection_.Flush();
+    return !connection_.Lost() && any;
 }
 
 bool WaylandDisplayGamma::EditSharedRecord(const std::function<std::string(const std::string&)>& edit) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -32,6 +33,8 @@ public:
     // output's size: it cannot be read, and writing exactly that ramp back gives the output
     // its own ramp again.
     OutputRamps ReadRamps() override;
+    // From a thread other than the one that made this (the quick end), only requests are sent:
+    // no control is asked for and nothing is read, which would take the show thread's events.
     bool WriteRamps(const OutputRamps& ramps) override;
     // The same record the X11 shell keeps, one per WAYLAND_DISPLAY.
     bool EditSharedRecord(const std::function<std::string(const std::string&)>& edit) override;
@@ -49,6 +52,7 @@ private:
     void Release(Control& control);
 
     WaylandConnection& connection_;
+    std::thread::id owner_ = std::this_thread::get_id();  // the thread that reads the connection
     std::vector<std::unique_ptr<Control>> controls_;  // stable addresses for the listeners
 };
 

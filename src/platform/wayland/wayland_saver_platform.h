@@ -36,6 +36,7 @@ public:
     // shows of its idle mode.
     bool ClaimDeskMusic() override;
     std::int64_t ProcessId() override { return desk_->ProcessId(); }
+    RunMachine ThisMachine() override { return desk_->ThisMachine(); }
     bool ProcessRunning(std::int64_t pid) override { return desk_->ProcessRunning(pid); }
     std::string ProcessStamp(std::int64_t pid) override { return desk_->ProcessStamp(pid); }
 

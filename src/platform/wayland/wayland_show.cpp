@@ -104,19 +104,39 @@ void WaylandShowPlatform::EnsureWindows() {
 
 void WaylandShowPlatform::PaintBlack(BlackWindow& window) {
     window.Toplevel->TakeResize();
+    window.Toplevel->TakeConfigure();
     // A configure without a size (sway's before the first buffer) leaves it to us: the output's.
     const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : window.Area.Width;
     const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : window.Area.Height;
-    // The size the compositor confirms is usually the one already painted: keep that buffer.
-    if (window.Buffer && width == window.BufferWidth && height == window.BufferHeight) return;
-    if (window.Buffer) wl_buffer_destroy(window.Buffer);
-    window.Buffer = MakeBlackBuffer(connection_.Shm(), width, height);
-    window.BufferWidth = width;
-    window.BufferHeight = height;
+    // The size the compositor confirms is usually the one already painted: that buffer again.
+    if (!window.Buffer || width != window.BufferWidth || height != window.BufferHeight) {
+        if (window.Buffer) wl_buffer_destroy(window.Buffer);
+        window.Buffer = MakeBlackBuffer(connection_.Shm(), width, height);
+        window.BufferWidth = width;
+        window.BufferHeight = height;
+    }
     if (!window.Buffer) return;  // the compositor shows black around a full-screen window without content
     wl_surface_attach(window.Toplevel->Surface(), window.Buffer, 0, 0);
     wl_surface_damage(window.Toplevel->Surface(), 0, 0, INT32_MAX, INT32_MAX);
+    if (!window.Frame) {
+        static const wl_callback_listener listener = {&WaylandShowPlatform::OnBlackFrameDone};
+        window.Frame = wl_surface_frame(window.Toplevel->Surface());
+        wl_callback_add_listener(window.Frame, &listener, this);
+    }
     wl_surface_commit(window.Toplevel->Surface());
+}
+
+void WaylandShowPlatform::OnBlackFrameDone(void* data, wl_callback* callback, std::uint32_t) {
+    auto* self = static_cast<WaylandShowPlatform*>(data);
+    wl_callback_destroy(callback);
+    for (BlackWindow& window : self->blacks_) {
+        if (window.Frame != callback) continue;
+        window.Frame = nullptr;
+        if (window.RepaintsLeft > 0) {
+            --window.RepaintsLeft;
+            self->PaintBlack(window);
+        }
+    }
 }
 
 void WaylandShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
@@ -131,6 +151,19 @@ void WaylandShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
 
 void WaylandShowPlatform::PumpMessages() {
     connection_.Dispatch(0);
+    AnswerBlackConfigures();
+}
+
+void WaylandShowPlatform::AnswerBlackConfigures() {
+    // Every configure is answered with a commit, of the same buffer when the size stays, and
+    // once more when that frame is done: sway 1.7 moves a full-screen window to its output with
+    // the first and draws it there only after another, showing the output's grey background
+    // until then.
+    for (BlackWindow& window : blacks_) {
+        if (!window.Toplevel->TakeConfigure()) continue;
+        window.RepaintsLeft = 1;
+        PaintBlack(window);
+    }
 }
 
 void WaylandShowPlatform::CreateGLWindow(const std::string& title) {
@@ -168,8 +201,8 @@ void WaylandShowPlatform::QueueWindowEvents() {
             closeQueued_ = true;
             pending_.push_back({EventKind::Close});
         }
-        if (window.Toplevel->TakeResize()) PaintBlack(window);
     }
+    AnswerBlackConfigures();
     // With one output the frame follows its window; a spanning frame keeps the plan's size and
     // each output's copy is scaled to its window.
     if (tunnels_.size() == 1 && tunnels_.front().Toplevel->TakeResize()) {
@@ -275,6 +308,7 @@ void WaylandShowPlatform::ReleaseWindows() {
     for (TunnelWindow& window : tunnels_) window.Surface.reset();
     tunnels_.clear();
     for (BlackWindow& window : blacks_) {
+        if (window.Frame) wl_callback_destroy(window.Frame);
         window.Toplevel.reset();
         if (window.Buffer) wl_buffer_destroy(window.Buffer);
     }
@@ -288,6 +322,10 @@ void WaylandShowPlatform::ReleaseGL() {
     const bool lost = connection_.Lost();
     ReleaseWindows();
     if (lost) throw ShowStartError(MessageId::WaylandLost, {connection_.Name()});
+}
+
+bool WaylandShowPlatform::AwaitEndRequest(int ms) {
+    return AwaitStopSignal(ms);
 }
 
 bool WaylandShowPlatform::StopRequested() {

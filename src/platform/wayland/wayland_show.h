@@ -69,6 +69,11 @@ public:
     bool StopRequested() override;
     // Signals end the show through the frame loop.
     void SetUrgentEnd(std::function<void()>) override {}
+    // The quick end may give the ramps back beside the show's thread: the gamma then only
+    // sends its requests, which libwayland takes from any thread.
+    bool CanAwaitEndRequest() override { return true; }
+    // A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT).
+    bool AwaitEndRequest(int ms) override;
 
 private:
     // One output with the tunnel: its toplevel, EGL surface and part of the frame.
@@ -84,12 +89,16 @@ private:
         wl_buffer* Buffer = nullptr;
         int BufferWidth = 0;
         int BufferHeight = 0;
+        wl_callback* Frame = nullptr;  // asked with each paint: done once the compositor showed it
+        int RepaintsLeft = 0;          // paints still owed when the frame is done
     };
 
     // Makes the windows and the GL context once; later calls do nothing.
     void EnsureWindows();
     // Gives a black window its picture.
     void PaintBlack(BlackWindow& window);
+    // Paints again each black window the compositor configured since it was last painted.
+    void AnswerBlackConfigures();
     // Shows what was drawn on every tunnel window and asks when the first shows it.
     void Present();
     // Waits until the last frame was shown (FrameWaitMs at most).
@@ -99,6 +108,8 @@ private:
     // Releases the windows and the context (nothing goes through a lost connection).
     void ReleaseWindows();
     static void OnFrameDone(void* data, wl_callback* callback, std::uint32_t time);
+    // A black window's frame is done: paints it once more where a configure asked for that.
+    static void OnBlackFrameDone(void* data, wl_callback* callback, std::uint32_t time);
 
     MonitorMode mode_;
     WaylandConnection connection_;

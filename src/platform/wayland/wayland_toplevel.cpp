@@ -45,6 +45,7 @@ void WaylandToplevel::OnSurfaceConfigure(void* data, xdg_surface* surface, std::
     }
     xdg_surface_ack_configure(surface, serial);
     self->configured_ = true;
+    ++self->configures_;
 }
 
 void WaylandToplevel::OnToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
@@ -62,6 +63,12 @@ bool WaylandToplevel::TakeResize() {
     if (width_ == takenWidth_ && height_ == takenHeight_) return false;
     takenWidth_ = width_;
     takenHeight_ = height_;
+    return true;
+}
+
+bool WaylandToplevel::TakeConfigure() {
+    if (configures_ == takenConfigures_) return false;
+    takenConfigures_ = configures_;
     return true;
 }
 

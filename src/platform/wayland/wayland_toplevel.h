@@ -32,6 +32,9 @@ public:
     int Height() const { return height_; }
     // True once a configure with a size other than the one last taken came.
     bool TakeResize();
+    // True once per configure acknowledged since the last call: the compositor applies a
+    // configure (sway a full-screen move to its output) only with the surface's next commit.
+    bool TakeConfigure();
     // True once the compositor asked the window to close.
     bool CloseRequested() const { return closeRequested_; }
     void SetTitle(const std::string& title);
@@ -46,6 +49,7 @@ private:
     xdg_surface* xdgSurface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
     bool configured_ = false;
+    int configures_ = 0, takenConfigures_ = 0;
     int pendingWidth_ = 0, pendingHeight_ = 0;
     int width_ = 0, height_ = 0;
     int takenWidth_ = 0, takenHeight_ = 0;

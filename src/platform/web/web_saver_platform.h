@@ -32,6 +32,8 @@ public:
     bool ClaimDeskMusic() override { return true; }
     // A page is one run: nothing of another run shares its files.
     std::int64_t ProcessId() override { return 1; }
+    // The page has one run and its files live in the page's own memory.
+    RunMachine ThisMachine() override { return MakeRunMachine("0", "web"); }
     bool ProcessRunning(std::int64_t pid) override { return pid == 1; }
     // The page's one run has no other to be told from.
     std::string ProcessStamp(std::int64_t pid) override { return pid == 1 ? "page" : ""; }

@@ -138,6 +138,21 @@ bool Win32SaverPlatform::ClaimDeskMusic() {
 
 std::int64_t Win32SaverPlatform::ProcessId() { return GetCurrentProcessId(); }
 
+RunMachine Win32SaverPlatform::ThisMachine() {
+    // The boot is told by when it began: now less the time since, to ten minutes (a drift of
+    // the clock at a boundary makes this boot's runs look another's: left alone for a day).
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const unsigned long long nowTicks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const unsigned long long bootTicks = nowTicks - GetTickCount64() * 10000ULL;
+    char boot[24];
+    std::snprintf(boot, sizeof boot, "%llx", bootTicks / (600ULL * 10000000ULL));
+    char host[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD hostLength = sizeof host;
+    if (!GetComputerNameA(host, &hostLength)) host[0] = '\0';
+    return MakeRunMachine(boot, host);
+}
+
 bool Win32SaverPlatform::ProcessRunning(std::int64_t pid) {
     if (pid <= 0 || pid > 0xffffffffLL) return false;  // a wider id would be cut to another's
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));

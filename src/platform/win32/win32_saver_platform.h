@@ -25,6 +25,7 @@ public:
     std::string ReadUntilShowEnds() override;
     bool ClaimDeskMusic() override;
     std::int64_t ProcessId() override;
+    RunMachine ThisMachine() override;
     bool ProcessRunning(std::int64_t pid) override;
     std::string ProcessStamp(std::int64_t pid) override;
 

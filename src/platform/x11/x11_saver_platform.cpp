@@ -72,6 +72,8 @@ bool X11SaverPlatform::ClaimDeskMusic() {
 
 std::int64_t X11SaverPlatform::ProcessId() { return getpid(); }
 
+RunMachine X11SaverPlatform::ThisMachine() { return LinuxThisMachine(); }
+
 bool X11SaverPlatform::ProcessRunning(std::int64_t pid) {
     return LinuxProcessRunning(pid);
 }

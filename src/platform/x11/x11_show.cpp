@@ -34,11 +34,6 @@ X11ShowPlatform::X11ShowPlatform(X11ShowTarget target) : target_(target) {
     screen_ = DefaultScreen(display_);
     root_ = RootWindow(display_, screen_);
     gamma_.emplace(display_, root_);
-    int errorBase = 0, eventBase = 0;
-    if (!glXQueryExtension(display_, &errorBase, &eventBase)) {
-        XCloseDisplay(display_);
-        throw ShowStartError(MessageId::NoGlx);
-    }
     if (!target_.OwnWindow) {
         window_ = target_.Window != 0 ? target_.Window : root_;
         XWindowAttributes attributes;
@@ -94,6 +89,10 @@ std::vector<MonitorInfo> X11ShowPlatform::ListMonitors() {
 
 void X11ShowPlatform::EnsureWindowAndContext() {
     if (gl_->Exists()) return;
+    // Asking for GLX loads the driver: not before the show can be ended at once meanwhile.
+    int errorBase = 0, eventBase = 0;
+    if (!glXQueryExtension(display_, &errorBase, &eventBase)) throw ShowStartError(MessageId::NoGlx);
+    if (StopRequested()) return;
     GLXFBConfig config = nullptr;
     if (target_.OwnWindow) {
         config = gl_->ChooseOwnConfig();
@@ -340,6 +339,12 @@ void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
     XSendEvent(display_, static_cast<::Window>(hostWindow), False, NoEventMask, &message);
     XSync(display_, False);
     TakeWindowGone(static_cast<unsigned long>(hostWindow));  // a host that is gone makes this a no-op
+}
+
+bool X11ShowPlatform::AwaitEndRequest(int ms) {
+    // Only the signal is waited for here. Keys, clicks and the host window are the show
+    // thread's: reading its connection from this thread too hangs both when the server cuts it.
+    return AwaitStopSignal(ms);
 }
 
 bool X11ShowPlatform::StopRequested() {

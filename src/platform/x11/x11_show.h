@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <GL/glx.h>
 
+#include <atomic>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -60,6 +61,11 @@ public:
     bool StopRequested() override;
     // Signals end the show through the frame loop, which has time for the whole clean-up.
     void SetUrgentEnd(std::function<void()>) override {}
+    // Xlib is thread-safe here (the program calls XInitThreads first): the quick end may give
+    // the ramps back beside the show's thread.
+    bool CanAwaitEndRequest() override { return true; }
+    // A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT).
+    bool AwaitEndRequest(int ms) override;
 
 private:
     // Makes the window and the GL context once; later calls do nothing.
@@ -95,8 +101,8 @@ private:
     bool released_ = false;
     std::deque<Event> pending_;
     std::optional<X11DisplayGamma> gamma_;
-    bool lost_ = false;
-    bool hostGone_ = false;  // the window another client gave us went away: the show ends
+    std::atomic<bool> lost_{false};  // set by whichever thread meets the broken connection
+    std::atomic<bool> hostGone_{false};  // the window another client gave us went away: the show ends
 };
 
 }  // namespace drellion

@@ -102,23 +102,36 @@ TEST(FrameLoop, EventsEndTheLoopByTheExitRules) {
     }
 }
 
-TEST(FrameLoop, InputMadeWhileTheLoadingScreenWasUpIsDropped) {
-    // Everything waiting when the loop starts: keys, clicks, wheel turns and moves end nothing
-    // and count no move; a resize still reaches the show.
+TEST(FrameLoop, MovesMadeWhileTheLoadingScreenWasUpAreDroppedKeysAndClicksEndTheShow) {
+    // Everything waiting when the loop starts: moves count toward no exit, an Alt combination
+    // ends nothing, a resize still reaches the show; a key, a click or a wheel turn ends it
+    // before the first frame.
     Event altKey{EventKind::SysKeyDown, 'X'};
     altKey.AltDown = true;
-    const std::vector<Event> waiting = {{EventKind::KeyDown, 'A'}, {EventKind::KeyUp, 'A'}, {EventKind::ButtonDown},
-                                        {EventKind::Wheel},        altKey,                    {EventKind::Size, 0, false, 640, 480}};
-    LoopFixture loop;
-    loop.Input = ShowInput(true);  // mouse moves end the show after 40
-    loop.Show.EventsAfterFrame = 0;
-    loop.Show.MaxFrames = 20;
-    for (const Event& event : waiting) loop.Show.Script.push_back(event);
-    for (int i = 0; i < MouseMovesToExit; ++i) loop.Show.Script.push_back({EventKind::MouseMove});
-    loop.Run({true, 60});
-    EXPECT_EQ(loop.Draws, 20) << "the loop ran until the scripted close";
-    EXPECT_EQ(loop.Input.MouseMoveCount, 0);
-    EXPECT_EQ(loop.Sizes, (std::vector<std::pair<int, int>>{{640, 480}}));
+    const struct {
+        const char* Name;
+        std::vector<Event> Waiting;
+        int Draws;
+    } cases[] = {
+        {"moves, Alt+X, a resize", {altKey, {EventKind::KeyUp, 'A'}, {EventKind::Size, 0, false, 640, 480}}, 20},
+        {"a key", {{EventKind::KeyDown, 'A'}}, 0},
+        {"a click", {{EventKind::ButtonDown}}, 0},
+        {"a wheel turn", {{EventKind::Wheel}}, 0},
+    };
+    for (const auto& c : cases) {
+        LoopFixture loop;
+        loop.Input = ShowInput(true);  // mouse moves end the show after 40
+        loop.Show.EventsAfterFrame = 0;
+        loop.Show.MaxFrames = 20;
+        for (int i = 0; i < MouseMovesToExit; ++i) loop.Show.Script.push_back({EventKind::MouseMove});
+        for (const Event& event : c.Waiting) loop.Show.Script.push_back(event);
+        loop.Run({true, 60});
+        EXPECT_EQ(loop.Draws, c.Draws) << c.Name;
+        EXPECT_EQ(loop.Input.MouseMoveCount, 0) << c.Name;
+        if (c.Draws > 0) {
+            EXPECT_EQ(loop.Sizes, (std::vector<std::pair<int, int>>{{640, 480}})) << c.Name;
+        }
+    }
 }
 
 // The display sleeps from `SleepsAtMs` to `WakesAtMs` on the fake clock (which starts at 1000);

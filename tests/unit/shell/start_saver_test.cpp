@@ -19,6 +19,11 @@
 namespace drellion {
 namespace {
 
+// The name of the folder of the run in process `pid` on the null platform's machine.
+std::string RunDirName(std::int64_t pid) {
+    return RunFolderName(pid, test::NullRunMachine());
+}
+
 using test::CallLog;
 
 // True when `log` holds `expected` in this order (other entries may come between).
@@ -66,13 +71,13 @@ TEST(StartSaver, TheDialogReadsItsTextFilesFromTheRunsOwnFolderWhichGoesAtItsEnd
     test::TempFolder folder;
     test::NullSaverPlatform platform(folder.Path());
     std::vector<std::string> during;
-    platform.DuringDialog = [&](const SaverPaths&) { during = test::NamesIn(folder.Path() / "run-1000"); };
+    platform.DuringDialog = [&](const SaverPaths&) { during = test::NamesIn(folder.Path() / RunDirName(1000)); };
     EXPECT_EQ(StartSaver({"/c"}, platform), 0);
     ASSERT_EQ(platform.DialogPaths.size(), 1u);
     const SaverPaths& paths = platform.DialogPaths[0];
-    EXPECT_EQ(paths.RunDir, folder.Path() / "run-1000");
-    EXPECT_EQ(paths.SettingsTxtPath, folder.Path() / "run-1000" / "settings.txt");
-    EXPECT_EQ(paths.TextTxtPath, folder.Path() / "run-1000" / "text.txt");
+    EXPECT_EQ(paths.RunDir, folder.Path() / RunDirName(1000));
+    EXPECT_EQ(paths.SettingsTxtPath, folder.Path() / RunDirName(1000) / "settings.txt");
+    EXPECT_EQ(paths.TextTxtPath, folder.Path() / RunDirName(1000) / "text.txt");
     EXPECT_EQ(paths.UserSettingsPath, folder.Path() / UserSettingsFileName) << "the user's own file stays where it was";
     EXPECT_EQ(during, (std::vector<std::string>{"settings.txt", "text.txt"}));
     EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{}) << "the folder went with its files";
@@ -82,17 +87,17 @@ TEST(StartSaver, AStartRemovesTheFoldersOfGoneRunsAndLeavesLiveOnesAlone) {
     const std::vector<std::string> modes[] = {{"/s"}, {"/c"}, {"/a", "42"}};
     for (const std::vector<std::string>& arguments : modes) {
         test::TempFolder folder;
-        std::filesystem::create_directories(folder.Path() / "run-1234");  // killed: its files stayed
-        folder.Write("run-1234/track.mus", "music");
-        folder.Write("run-1234/text.txt", "text");
-        std::filesystem::create_directories(folder.Path() / "run-2000");  // still running
-        folder.Write("run-2000/track.mus", "playing");
+        std::filesystem::create_directories(folder.Path() / RunDirName(1234));  // killed: its files stayed
+        folder.Write(RunDirName(1234) + "/track.mus", "music");
+        folder.Write(RunDirName(1234) + "/text.txt", "text");
+        std::filesystem::create_directories(folder.Path() / RunDirName(2000));  // still running
+        folder.Write(RunDirName(2000) + "/track.mus", "playing");
         test::NullSaverPlatform platform(folder.Path());
         platform.RunningPids = {2000};
         EXPECT_EQ(StartSaver(arguments, platform), 0) << arguments[0];
-        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run-1234")) << arguments[0];
-        EXPECT_EQ(test::NamesIn(folder.Path() / "run-2000"), std::vector<std::string>{"track.mus"}) << arguments[0];
-        EXPECT_EQ(folder.Read("run-2000/track.mus"), "playing") << arguments[0];
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / RunDirName(1234))) << arguments[0];
+        EXPECT_EQ(test::NamesIn(folder.Path() / RunDirName(2000)), std::vector<std::string>{"track.mus"}) << arguments[0];
+        EXPECT_EQ(folder.Read(RunDirName(2000) + "/track.mus"), "playing") << arguments[0];
     }
 }
 
@@ -153,9 +158,9 @@ TEST(Preview, PaintsAtOnceThenEvery30MsUntilTheWindowGoesAndWritesNoFile) {
     EXPECT_TRUE(test::NamesIn(folder.Path()).empty());
 
     // It makes no folder and takes none away: a gone run's leftovers wait for the next show.
-    std::filesystem::create_directories(folder.Path() / "run-1234");
+    std::filesystem::create_directories(folder.Path() / RunDirName(1234));
     EXPECT_EQ(StartSaver({"/p", "1234"}, platform), 0);
-    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{"run-1234"});
+    EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{RunDirName(1234)});
 }
 
 TEST(Preview, FailuresAreToldQuietlyWithTheirExitCodes) {
@@ -198,7 +203,7 @@ TEST(RunShow, StepsRunInTheirOrderAndNothingIsLeftBehind) {
         << ::testing::PrintToString(platform.Log);
     EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "WriteGamma"), 0) << "gamma 100 leaves the ramp";
     ASSERT_EQ(platform.PlayedTracks.size(), 1u);
-    EXPECT_EQ(platform.PlayedTracks[0].Path, folder.Path() / "run-1000" / "track.mus") << "the run's own track";
+    EXPECT_EQ(platform.PlayedTracks[0].Path, folder.Path() / RunDirName(1000) / "track.mus") << "the run's own track";
     EXPECT_EQ(platform.PlayedTracks[0].Bytes, FindResource("TRACK", "MUS").size()) << "written whole before it plays";
     EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 }
@@ -357,7 +362,7 @@ TEST(RunShow, ASessionEndGivesTheDisplaysRampBackAtOnceThenEndsTheShowNormally) 
 TEST(RunShow, ATrackThatCannotBeWrittenIsNamedAndTheShowRunsWithoutMusic) {
     test::TempFolder folder;
     test::NullSaverPlatform platform(folder.Path());
-    const std::filesystem::path track = folder.Path() / "run-1000" / "track.mus";
+    const std::filesystem::path track = folder.Path() / RunDirName(1000) / "track.mus";
     // Something stands at the track's name in the run's folder when the show opens: the track is
     // made only where nothing is, so the write fails (also for root).
     platform.PrepareShow = [&](test::NullShowPlatform&) { std::filesystem::create_directories(track / "blocker"); };
@@ -365,7 +370,7 @@ TEST(RunShow, ATrackThatCannotBeWrittenIsNamedAndTheShowRunsWithoutMusic) {
     EXPECT_TRUE(InOrder(platform.Log, {"Quietly cannot write " + track.string(), "ReleaseGL"}))
         << ::testing::PrintToString(platform.Log);
     EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "MusicPlay track.mus"), 0);
-    EXPECT_EQ(test::NamesIn(folder.Path() / "run-1000"), std::vector<std::string>{"track.mus"})
+    EXPECT_EQ(test::NamesIn(folder.Path() / RunDirName(1000)), std::vector<std::string>{"track.mus"})
         << "the run's own files are gone; what it did not make stays, and the folder with it";
     EXPECT_TRUE(std::filesystem::is_directory(track / "blocker"));
 }
@@ -379,7 +384,7 @@ TEST(RunShow, ATrackThatDoesNotFitOnTheDiskLeavesNothingBehind) {
         EXPECT_EQ(StartSaver({"/s"}, platform), 0);
     }
     EXPECT_TRUE(InOrder(platform.Log,
-                        {"Quietly cannot write " + (folder.Path() / "run-1000" / "track.mus").string(), "ReleaseGL"}))
+                        {"Quietly cannot write " + (folder.Path() / RunDirName(1000) / "track.mus").string(), "ReleaseGL"}))
         << ::testing::PrintToString(platform.Log);
     EXPECT_TRUE(platform.PlayedTracks.empty());
     EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{}) << "no half track, no folder";
@@ -407,7 +412,7 @@ TEST(TwoRuns, AShowDuringTheDialogLeavesTheDialogsFilesAlone) {
         nameAfterTheShow = ReadTextValues(paths).SaverName;  // what the About box reads
     };
     EXPECT_EQ(StartSaver({"/c"}, dialog), 0);
-    EXPECT_EQ(whileBothRun, (std::vector<std::string>{"run-1000", "run-2000"}));
+    EXPECT_EQ(whileBothRun, (std::vector<std::string>{RunDirName(1000), RunDirName(2000)}));
     EXPECT_EQ(nameAfterTheShow, "Drellion 3D Screensaver") << "the show took none of the dialog's files";
     EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 }
@@ -419,7 +424,7 @@ TEST(TwoRuns, ASecondShowNeitherRewritesNorRemovesTheTrackTheFirstPlays) {
     second.OwnPid = 2000;
     second.RunningPids = {1000};
     first.RunningPids = {2000};
-    const std::filesystem::path firstTrack = folder.Path() / "run-1000" / "track.mus";
+    const std::filesystem::path firstTrack = folder.Path() / RunDirName(1000) / "track.mus";
     std::optional<std::string> before, after;
     std::vector<std::string> firstFilesAfter;
     first.PrepareShow = [&](test::NullShowPlatform& running) {
@@ -428,7 +433,7 @@ TEST(TwoRuns, ASecondShowNeitherRewritesNorRemovesTheTrackTheFirstPlays) {
             before = ReadWholeFile(firstTrack);
             EXPECT_EQ(StartSaver({"/s"}, second), 0);
             after = ReadWholeFile(firstTrack);
-            firstFilesAfter = test::NamesIn(folder.Path() / "run-1000");
+            firstFilesAfter = test::NamesIn(folder.Path() / RunDirName(1000));
         };
     };
     EXPECT_EQ(StartSaver({"/s"}, first), 0);
@@ -439,7 +444,7 @@ TEST(TwoRuns, ASecondShowNeitherRewritesNorRemovesTheTrackTheFirstPlays) {
     ASSERT_EQ(first.PlayedTracks.size(), 1u);
     ASSERT_EQ(second.PlayedTracks.size(), 1u);
     EXPECT_EQ(first.PlayedTracks[0].Path, firstTrack);
-    EXPECT_EQ(second.PlayedTracks[0].Path, folder.Path() / "run-2000" / "track.mus");
+    EXPECT_EQ(second.PlayedTracks[0].Path, folder.Path() / RunDirName(2000) / "track.mus");
     EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 }
 
