@@ -32,7 +32,8 @@ class WindowsZipTest(unittest.TestCase):
             self.assertLessEqual({"drellion.scr", "README.txt", "LICENSE.txt"}, inside)
             folders = sorted({name.split("/")[1] for name in inside if name.startswith("licences/")})
             self.assertEqual(folders, LIBRARIES)
-            self.assertEqual(archive.read(top + "drellion.scr"), open(SETUP_SCR, "rb").read())
+            with open(SETUP_SCR, "rb") as scr:
+                self.assertEqual(archive.read(top + "drellion.scr"), scr.read())
             self.assertIn(b"MIT License", archive.read(top + "LICENSE.txt"))
             readme = archive.read(top + "README.txt").decode()
             self.assertIn(f"Drellion 3D Screensaver {VERSION}", readme)
