@@ -255,8 +255,12 @@ await check("settings saved in the panel survive a reload; the address overrides
 await check("a bad value, stored or in the address, gets the default and one console line", async (newPage) => {
   const page = await newPage();
   await page.goto(server.url + "index.html");
+  // The first visit reads its settings before the bad one is stored, and its lines are not
+  // the ones looked at: a visit still starting could otherwise read it too.
+  await waitForFrames(page, 1);
   await page.evaluate(() => localStorage.setItem("drellion.settings",
     "[Adjustment_Form_Section]\r\nTrackBar_Gamma    .Position=900\r\n"));
+  page.lines.length = 0;
   await page.goto(server.url + "index.html?TrackBar_Volume=loud");
   await waitForFrames(page, 2);
   const complaints = page.lines.filter((line) => /is not a value from/.test(line));
