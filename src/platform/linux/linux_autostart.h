@@ -15,8 +15,8 @@ namespace drellion {
 // neither is set.
 std::optional<std::filesystem::path> AutostartEntryPath(const char* xdgConfigHome, const char* home);
 
-// The entry's text: `program` run with "--idle MINUTES", its path quoted as the Desktop Entry
-// Specification asks when it holds a space or another reserved character.
+// The entry's text: `program` run with "--idle MINUTES", its path in double quotes (with \\, \",
+// \` and \$ escaped) when it holds a space or another character desktop entries reserve.
 std::string AutostartEntryText(const std::filesystem::path& program, int minutes);
 
 // The path of the program this process runs (/proc/self/exe), or an empty path.
