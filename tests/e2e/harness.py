@@ -154,6 +154,18 @@ def wait_for(predicate, timeout, step=0.1):
     return value
 
 
+def activate_daemon(activate, hack_pids, timeout):
+    """Asks a screen-saver daemon to activate (`activate()` true once it answered) until it
+    answers, then waits for its hack; the hack's pid, or None when the time is up first."""
+    deadline = time.monotonic() + timeout
+    while not activate():
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.2)
+    pids = wait_for(hack_pids, max(0.0, deadline - time.monotonic()), step=0.02)
+    return pids[0] if pids else None
+
+
 def seconds_until_end(pid, action, timeout=10):
     """Runs action() and returns the seconds until process `pid` (any process, not only a child)
     ended, or None when it still runs after `timeout`."""

@@ -10,6 +10,8 @@ import subprocess
 import tempfile
 import time
 
+from harness import activate_daemon
+
 USER = "nobody"  # the ordinary user the programs run as
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The screen-saver entry, as the package installs it into /usr/share/applications/screensavers.
@@ -223,17 +225,7 @@ class MateSession:
 
     def activate(self, timeout=30):
         """Activates once the daemon answers; the hack's pid once it runs, or None."""
-        deadline = time.monotonic() + timeout
-        while not self.command("--activate"):
-            if time.monotonic() > deadline:
-                return None
-            time.sleep(0.2)
-        while time.monotonic() < deadline:
-            pids = self.hack_pids()
-            if pids:
-                return pids[0]
-            time.sleep(0.02)
-        return None
+        return activate_daemon(lambda: self.command("--activate"), self.hack_pids, timeout)
 
     def hack_pids(self, ancestors=None):
         """The processes running our binary started by the session (or by `ancestors`)."""

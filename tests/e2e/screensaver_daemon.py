@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import seconds_until_end
+from harness import activate_daemon, seconds_until_end
 
 USER = "nobody"  # the ordinary user the daemon runs as when the tests run as root
 # Where the settings app finds each hack's description (the controls of its settings pane).
@@ -149,17 +149,7 @@ class ScreenSaverDaemon:
 
     def activate(self, timeout=20):
         """Blanks the screen once the daemon answers; the hack's pid once it runs, or None."""
-        deadline = time.monotonic() + timeout
-        while not self.command("-activate"):
-            if time.monotonic() > deadline:
-                return None
-            time.sleep(0.2)
-        while time.monotonic() < deadline:
-            pids = self.hack_pids()
-            if pids:
-                return pids[0]
-            time.sleep(0.02)
-        return None
+        return activate_daemon(lambda: self.command("-activate"), self.hack_pids, timeout)
 
     def hack_pids(self):
         """The processes running our binary."""
