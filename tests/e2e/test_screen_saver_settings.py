@@ -79,10 +79,20 @@ def light_in_both(first, second, box):
     return sum(1 for i in range(0, min(map(len, crops)), 3) if light(crops[0], i) and light(crops[1], i))
 
 
+def light_in_pairs(shots, box):
+    """light_in_both for each pair of pictures taken one after the other. A light patch of a
+    slow tunnel (or a frame the loaded machine drew late) can stand still for one pair; text
+    stands still in every pair, though its digits may change between two of them."""
+    return [light_in_both(first, second, box) for first, second in zip(shots, shots[1:])]
+
+
 def command_line(pid):
-    """The arguments of process `pid`, its program included."""
-    with open(f"/proc/{pid}/cmdline") as file:
-        return file.read().split("\0")[:-1]
+    """The arguments of process `pid`, its program included; none once it has gone."""
+    try:
+        with open(f"/proc/{pid}/cmdline") as file:
+            return file.read().split("\0")[:-1]
+    except (FileNotFoundError, ProcessLookupError):
+        return []
 
 
 class ScreenSaverSettingsTest(SaverTestCase):
@@ -168,16 +178,18 @@ class ScreenSaverSettingsTest(SaverTestCase):
         self.assertEqual(self.hack_errors(), [])
 
     def overlay_shots(self, display, name, window="root"):
-        """Two pictures of the moving tunnel 0.4 s apart, once its overlays are in place (they
+        """Four pictures of the moving tunnel 0.4 s apart, once its overlays are in place (they
         jump there some 2.7 s into the show); None when the tunnel does not move."""
         def shoot(shot):
             return display.screenshot(os.path.join(self.shots, f"{name}-{shot}.png"), window)
         if not wait_for(lambda: moving_picture(shoot), 30, step=0.2):
             return None
         time.sleep(4)
-        first = shoot("overlays-a")
-        time.sleep(0.4)
-        return first, shoot("overlays-b")
+        shots = []
+        for shot in "abcd":
+            shots.append(shoot(f"overlays-{shot}"))
+            time.sleep(0.4)
+        return shots
 
     def test_a_box_unticked_in_the_pane_is_off_in_the_preview_and_in_the_daemons_run(self):
         # The saver's own dialog saved "Show FPS" on, and the pane has it ticked (--fps).
@@ -194,7 +206,7 @@ class ScreenSaverSettingsTest(SaverTestCase):
         self.assertIn("--fps", command_line(pids[0]))
         shots = self.overlay_shots(display, "pane-fps-ticked", hack_window(pids[0]))
         self.assertIsNotNone(shots, "the tunnel moves in the preview pane")
-        self.assertGreater(light_in_both(*shots, PREVIEW_FPS_BOX), 10, "the FPS counter shows in the preview")
+        self.assertGreater(max(light_in_pairs(shots, PREVIEW_FPS_BOX)), 10, "the FPS counter shows in the preview")
 
         # The hack's settings dialog: untick "Show FPS", save.
         before = display.xdotool("search", "--onlyvisible", "--name", "Drellion Settings").split()
@@ -220,13 +232,15 @@ class ScreenSaverSettingsTest(SaverTestCase):
 
         # The preview restarts the hack with the saved command line: no FPS counter, though
         # the saver's own settings file still has it on.
-        restarted = wait_for(lambda: [pid for pid in daemon.hack_pids() if "--fps" not in command_line(pid)], 30,
-                             step=0.05)
+        restarted = wait_for(lambda: [pid for pid in daemon.hack_pids()
+                                           if command_line(pid) and "--fps" not in command_line(pid)], 30, step=0.05)
         self.assertTrue(restarted, "the preview runs the saved command line")
         self.assertEqual(command_line(restarted[0])[:3], [daemon.binary, "--root", "--window-id"])
+        self.assertTrue(wait_for(lambda: not [pid for pid in daemon.hack_pids() if "--fps" in command_line(pid)], 10),
+                        "the hack with --fps has ended")
         shots = self.overlay_shots(display, "pane-fps-unticked", hack_window(restarted[0]))
         self.assertIsNotNone(shots, "the tunnel moves in the preview pane")
-        self.assertLess(light_in_both(*shots, PREVIEW_FPS_BOX), 5, "no FPS counter in the preview")
+        self.assertLess(min(light_in_pairs(shots, PREVIEW_FPS_BOX)), 5, "no FPS counter in the preview")
         display.xdotool("key", "ctrl+q")
         self.assertEqual(app.wait(timeout=10), 0)
 
@@ -236,8 +250,8 @@ class ScreenSaverSettingsTest(SaverTestCase):
         self.assertEqual(command_line(pid), [daemon.binary, "--root"])
         shots = self.overlay_shots(display, "daemon-fps-unticked")
         self.assertIsNotNone(shots, "the tunnel moves in the daemon's window")
-        self.assertGreater(light_in_both(*shots, SCREEN_CLOCK_BOX), 200, "the clock shows in the bottom right")
-        self.assertLess(light_in_both(*shots, SCREEN_FPS_BOX), 10, "no FPS counter in the top left")
+        self.assertGreater(max(light_in_pairs(shots, SCREEN_CLOCK_BOX)), 200, "the clock shows in the bottom right")
+        self.assertLess(min(light_in_pairs(shots, SCREEN_FPS_BOX)), 10, "no FPS counter in the top left")
         self.assertEqual(self.hack_errors(), [])
 
 
