@@ -11,6 +11,20 @@
 #include "settings/web_address.h"
 
 namespace drellion {
+namespace {
+
+// What CheckBox_Idle says while `daemon` runs in the session.
+const char* IdleCheckBoxCaption(SessionSaverDaemon daemon) {
+    switch (daemon) {
+        case SessionSaverDaemon::XScreenSaver: return IdleByXScreenSaverCaption;
+        case SessionSaverDaemon::MateScreenSaver: return IdleByMateCaption;
+        case SessionSaverDaemon::NoDaemon: break;
+    }
+    return IdleChoiceCaption;
+}
+
+}  // namespace
+
 std::string VolumeLabelText(int position) {
     return position >= 99 ? std::string("100%") : std::to_string(position) + "%";
 }
@@ -42,8 +56,12 @@ void AdjustmentDialog::Adjustment_FormCreate() {
     monitors_ = MonitorMode::Primary;
     view_.SetMonitorChoice(monitors_);
     if (idle_) {
-        view_.SetCaption(AdjustmentControl::CheckBox_Idle, IdleChoiceCaption);
+        daemon_ = idle_->RunningDaemon();
+        view_.SetCaption(AdjustmentControl::CheckBox_Idle, IdleCheckBoxCaption(daemon_));
         view_.SetCaption(AdjustmentControl::Label_IdleMinutes, IdleMinutesCaption);
+        // The note takes the whole row: the daemon's own settings say when it starts.
+        view_.SetVisible(AdjustmentControl::SpinEdit_Idle, IdleRowActive());
+        view_.SetVisible(AdjustmentControl::Label_IdleMinutes, IdleRowActive());
         idleOn_ = false;
         idleMinutes_ = DefaultIdleDialogMinutes;
         ShowIdleChoice();
@@ -70,7 +88,7 @@ void AdjustmentDialog::MonitorChoiceChanged(MonitorMode mode) {
 }
 
 void AdjustmentDialog::IdleChoiceChanged(bool on, int minutes) {
-    if (closed_ || !idle_) return;
+    if (closed_ || !IdleRowActive()) return;
     const int kept = std::clamp(minutes, MinIdleDialogMinutes, MaxIdleDialogMinutes);
     const bool switched = on != idleOn_;
     idleOn_ = on;
@@ -89,12 +107,14 @@ void AdjustmentDialog::Adjustment_FormClose() {
 
 void AdjustmentDialog::Button_RestoreClick() {
     if (closed_) return;
+    const int stored = idleStored_;
     std::error_code ignored;
     std::filesystem::remove(files_.UserSettings, ignored);
     LoadSettings();
     if (!idle_) return;
     try {
         idle_->Apply(0);
+        if (stored > 0) idle_->RunNow(0);
     } catch (const SaverError& error) {
         view_.ShowError(error.what());
     }
@@ -104,7 +124,14 @@ void AdjustmentDialog::Button_OKClick() {
     if (closed_) return;
     try {
         SaveSettings();
-        if (idle_) idle_->Apply(IdleMinutes());
+        if (IdleRowActive()) {
+            const int minutes = IdleMinutes();
+            idle_->Apply(minutes);
+            // A row that was off and stays off stops nothing: the user may run "drellion --idle"
+            // another way (a compositor's exec line).
+            if (minutes > 0 || idleStored_ > 0) idle_->RunNow(minutes);
+            idleStored_ = minutes;
+        }
     } catch (const SaverError& error) {
         view_.ShowError(error.what());
         return;
@@ -148,12 +175,13 @@ void AdjustmentDialog::CheckBox_ShowTimeClick() {
 }
 
 void AdjustmentDialog::CheckBox_IdleClick() {
-    view_.SetEnabled(AdjustmentControl::SpinEdit_Idle, idleOn_);
-    view_.SetEnabled(AdjustmentControl::Label_IdleMinutes, idleOn_);
+    view_.SetEnabled(AdjustmentControl::SpinEdit_Idle, idleOn_ && IdleRowActive());
+    view_.SetEnabled(AdjustmentControl::Label_IdleMinutes, idleOn_ && IdleRowActive());
 }
 
 void AdjustmentDialog::ShowIdleChoice() {
     view_.SetIdleChoice(idleOn_, idleMinutes_);
+    view_.SetEnabled(AdjustmentControl::CheckBox_Idle, IdleRowActive());
     CheckBox_IdleClick();
 }
 
@@ -164,7 +192,9 @@ void AdjustmentDialog::LoadSettings() {
     view_.SetMonitorChoice(monitors_);
     if (idle_) {
         const int minutes = ReadIdleChoice(files_.UserSettings).Minutes;
-        idleOn_ = minutes > 0;
+        idleStored_ = minutes;
+        // Where a daemon starts the saver the row shows off, whatever is stored.
+        idleOn_ = minutes > 0 && IdleRowActive();
         idleMinutes_ = idleOn_ ? minutes : DefaultIdleDialogMinutes;
         ShowIdleChoice();
     }
@@ -172,7 +202,7 @@ void AdjustmentDialog::LoadSettings() {
 
 void AdjustmentDialog::SaveSettings() {
     WriteUserSettings(files_.UserSettings, values_, monitors_,
-                      idle_ ? std::optional<int>(IdleMinutes()) : std::nullopt);
+                      IdleRowActive() ? std::optional<int>(IdleMinutes()) : std::nullopt);
 }
 
 void AdjustmentDialog::ApplyDialogCaptions() {

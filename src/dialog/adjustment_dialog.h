@@ -55,10 +55,11 @@ public:
     void Adjustment_FormClose();
 
     // Deletes the user file, then loads the defaults into the controls; the idle process no
-    // longer starts with the session.
+    // longer starts with the session, and a running one the stored choice had asked for stops.
     void Button_RestoreClick();
-    // Saves (the idle choice goes to the IdleStartup too), then closes; a failed save shows the
-    // error and keeps the dialog open.
+    // Saves (the idle choice goes to the IdleStartup too: the row on runs the session's idle
+    // process at once, turned off it stops it), then closes; a failed save shows the error and
+    // keeps the dialog open. Where a screen-saver daemon runs the idle choice is left as stored.
     void Button_OKClick();
     // Closes without saving.
     void Button_CancelClick();
@@ -75,7 +76,8 @@ public:
     void CheckBox_MusicClick();
     // Show-time click: both clock-format buttons are enabled exactly when the clock is on.
     void CheckBox_ShowTimeClick();
-    // Idle click: the minutes and their label are enabled exactly when the idle start is on.
+    // Idle click: the minutes and their label are enabled exactly when the idle start is on
+    // (and no screen-saver daemon of the session starts the saver).
     void CheckBox_IdleClick();
 
     // Puts the defaults and the user file's values (the monitor choice too) into the controls.
@@ -105,6 +107,8 @@ private:
     void CloseDialog();
     // Puts the idle choice into the idle row and sets the enabled states it implies.
     void ShowIdleChoice();
+    // Whether the user can change the idle row: it has one, and no daemon starts the saver.
+    bool IdleRowActive() const { return idle_ && daemon_ == SessionSaverDaemon::NoDaemon; }
 
     AdjustmentView& view_;
     DialogFiles files_;
@@ -113,6 +117,8 @@ private:
     SettingValues values_{};
     MonitorMode monitors_ = MonitorMode::Primary;
     IdleStartup* idle_ = nullptr;
+    SessionSaverDaemon daemon_ = SessionSaverDaemon::NoDaemon;  // asked once, when the dialog opens
+    int idleStored_ = 0;  // the minutes in the user file when last loaded or saved (0: off)
     bool idleOn_ = false;
     int idleMinutes_ = DefaultIdleDialogMinutes;
     std::unique_ptr<AboutBox> about_;

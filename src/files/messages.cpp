@@ -101,6 +101,8 @@ constexpr MessageRow Messages[] = {
     {MessageId::IdleNoShowProcess, "cannot start the show's process: {1}"},
     {MessageId::AutostartNotWritten, "Unable to write to {1}: the screen saver will not start by itself"},
     {MessageId::AutostartNotRemoved, "Unable to remove {1}: the screen saver still starts by itself"},
+    {MessageId::IdleNotStarted, "Unable to start waiting for inactivity in this session: {1}"},
+    {MessageId::IdleNotStopped, "Unable to stop the waiting process of this session: the screen saver may still start by itself until you log out"},
     {MessageId::PreviewWindowMissing, "no preview window given"},
     {MessageId::PreviewWindowInvalid, "{1} is not a window to preview in"},
     {MessageId::PreviewNeedsDisplay, "the preview needs an X display (is DISPLAY set?)"},

@@ -105,6 +105,8 @@ enum class MessageId {
     IdleNoShowProcess,
     AutostartNotWritten,
     AutostartNotRemoved,
+    IdleNotStarted,
+    IdleNotStopped,
     // The preview and the dialogs.
     PreviewWindowMissing,
     PreviewWindowInvalid,

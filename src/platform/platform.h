@@ -188,6 +188,8 @@ public:
     virtual void SetIdleChoice(bool on, int minutes) = 0;
     // Enables or disables a control.
     virtual void SetEnabled(AdjustmentControl control, bool enabled) = 0;
+    // Shows or hides a control (all are shown at first); a view without it ignores it.
+    virtual void SetVisible(AdjustmentControl control, bool visible) = 0;
     // Shows the dialog in front with the focus on Button_OK.
     virtual void ShowForm() = 0;
     // Shows an error message over the dialog and waits until the user has read it.
@@ -200,15 +202,26 @@ public:
     virtual void CloseForm() = 0;
 };
 
-// How the session starts the idle process by itself, for the dialog's idle row: Linux desks
-// run the XDG autostart entries at log-in. A shell without one (Windows, whose own screen-saver
-// settings start the saver after their wait) shows no idle row.
+// Which screen-saver daemon runs in the session, starting Drellion itself after its own idle
+// time: where one does, the dialog's idle row stays off.
+enum class SessionSaverDaemon { NoDaemon, XScreenSaver, MateScreenSaver };
+
+// How the session starts the idle process, for the dialog's idle row: Linux desks run the XDG
+// autostart entries at log-in, and the dialog starts or stops the session's idle process at
+// once. A shell without one (Windows, whose own screen-saver settings start the saver after
+// their wait) shows no idle row.
 class IdleStartup {
 public:
     virtual ~IdleStartup() = default;
     // From the next log-in on, the idle process starts with the session and waits `minutes`;
     // 0: it no longer starts. Throws SaverError, whose text tells the user what failed.
     virtual void Apply(int minutes) = 0;
+    // From now on, this session's idle process waits `minutes`: one is started unless one with
+    // those minutes runs already (one waiting for other minutes is stopped first); 0: the
+    // running one is stopped. Throws SaverError, whose text tells the user what failed.
+    virtual void RunNow(int minutes) = 0;
+    // The screen-saver daemon that runs in the session, if any.
+    virtual SessionSaverDaemon RunningDaemon() = 0;
 };
 
 // One platform's entry points for the modes of the command line.

@@ -71,6 +71,10 @@ inline constexpr const char* MonitorChoiceCaption = "Tunnel on:";
 // The captions of the idle row, "Start after [N] minutes" (text.txt has none for them).
 inline constexpr const char* IdleChoiceCaption = "Start after";
 inline constexpr const char* IdleMinutesCaption = "minutes";
+// What CheckBox_Idle says instead, off and disabled, where a screen-saver daemon of the session
+// starts the saver itself.
+inline constexpr const char* IdleByXScreenSaverCaption = "Started by XScreenSaver";
+inline constexpr const char* IdleByMateCaption = "Started by MATE's screen saver";
 // The controls of the idle row, which only shells that start the idle process show.
 inline constexpr AdjustmentControl IdleRowControls[] = {AdjustmentControl::CheckBox_Idle, AdjustmentControl::SpinEdit_Idle,
                                                         AdjustmentControl::Label_IdleMinutes};

@@ -144,6 +144,21 @@ class SaverTestCase(unittest.TestCase):
         return sorted(os.listdir(folder)) if os.path.isdir(folder) else None
 
 
+class SessionBus:
+    """A session bus of our own (dbus-daemon), stopped when the test ends."""
+
+    def __enter__(self):
+        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.process.stdout.readline().strip()
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+        self.process.stdout.close()
+
+
 def wait_for(predicate, timeout, step=0.1):
     """Polls until predicate() is true or the time is up; returns its last value."""
     deadline = time.monotonic() + timeout

@@ -2,17 +2,30 @@
 saving, Restore Defaults, first launch, dragging, the About box, Visit and a failed save."""
 import contextlib
 import os
+import pwd
 import shlex
+import shutil
 import signal
 import stat
+import subprocess
 import sys
 import time
 import unittest
 
-from harness import (SaverTestCase, VirtualDisplay, XClient, find_window, picture_stats, run_folder_name,
+import screensaver_daemon
+from harness import (SaverTestCase, SessionBus, VirtualDisplay, XClient, find_window, picture_stats, run_folder_name,
                      wait_for)
 
 TITLE = "Drellion 3D Screensaver Configuration"
+# MATE's screen saver and the dialog beside it run as this ordinary user.
+MATE_USER = "nobody"
+# A client that owns a name on the session bus until it is killed (Debian's python3-dbus).
+NAME_OWNER = r'''
+import sys, time, dbus
+dbus.SessionBus().request_name(sys.argv[1])
+print("owned", flush=True)
+time.sleep(3600)
+'''
 SETTINGS_FILE = "Hollowvane-2007.set"
 
 # Points inside the dialog's client area (96-dpi pixels; Xvfb reports 96 dpi).
@@ -27,6 +40,7 @@ POINTS = {
     "group_misc": (150, 118),
     "check_music": (30, 84),
     "check_idle": (26, 230),
+    "spin_idle": (108, 238),
     "button_ok_edge": (345, 310),
 }
 
@@ -138,30 +152,164 @@ class DialogTest(SaverTestCase):
                              b"IdleMinutes=0\r\n")
             self.assertEqual(self.data_files(), [SETTINGS_FILE])
 
-    def test_the_idle_row_writes_and_removes_the_autostart_entry(self):
+    def idle_processes(self):
+        """The live idle processes of this test's settings folder, as {pid: minutes}."""
+        found = {}
+        for name in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{name}/cmdline", "rb") as file:
+                    arguments = file.read().split(b"\0")
+                with open(f"/proc/{name}/environ", "rb") as file:
+                    environment = file.read().split(b"\0")
+                with open(f"/proc/{name}/status") as file:
+                    zombie = "\nState:\tZ" in file.read()
+            except OSError:
+                continue
+            if (not zombie and len(arguments) > 2 and arguments[1] == b"--idle"
+                    and b"XDG_CONFIG_HOME=" + self.home.encode() in environment):
+                found[int(name)] = arguments[2].decode()
+        return found
+
+    def stop_idle_processes(self):
+        for pid in self.idle_processes():
+            os.kill(pid, signal.SIGKILL)
+
+    def save_idle_row(self, display, change):
+        """Opens the dialog, changes its idle row, saves; the dialog's error output. The idle
+        process the dialog starts keeps the error output open, so it goes to a file."""
+        errors = open(os.path.join(self.home, "dialog-errors"), "w+")
+        self.addCleanup(errors.close)
+        env = display.env({"XDG_CONFIG_HOME": self.home, "SDL_AUDIODRIVER": "dummy"})
+        process = subprocess.Popen([os.environ["DRELLION_BINARY"]], env=env, stdout=subprocess.DEVNULL, stderr=errors)
+        self.addCleanup(process.kill)
+        window = find_window(display, f"^{TITLE}$", timeout=20)
+        self.assertTrue(window, "no dialog window")
+        time.sleep(0.3)
+        change(window)
+        time.sleep(0.2)
+        self.click(display, window, "ok")
+        self.assertEqual(process.wait(timeout=20), 0)
+        errors.seek(0)
+        return errors.read()
+
+    def test_the_idle_row_writes_and_removes_the_autostart_entry_and_starts_and_stops_the_process(self):
         entry = os.path.join(self.home, "autostart", "drellion.desktop")
+        self.addCleanup(self.stop_idle_processes)
         with steady_display() as display:
-            process, window = self.open_dialog(display)
-            self.click(display, window, "check_idle")
-            time.sleep(0.2)
-            self.click(display, window, "ok")
-            self.finish(process)
+            tick = lambda window: self.click(display, window, "check_idle")
+            self.assertEqual(self.save_idle_row(display, tick), "")
             self.assertIn(b"IdleMinutes=5\r\n", self.user_file())
             with open(entry) as file:
                 fields = dict(line.rstrip("\n").split("=", 1) for line in file if "=" in line)
             # The Exec value unescaped as a desktop does it: string escapes, then shell-like quotes.
             command = shlex.split(fields["Exec"].replace("\\\\", "\\").replace("%%", "%"))
             self.assertEqual(command, [os.path.realpath(os.environ["DRELLION_BINARY"]), "--idle", "5"])
+            self.assertTrue(wait_for(lambda: list(self.idle_processes().values()) == ["5"], 10),
+                            f"one idle process waiting 5 minutes: {self.idle_processes()}")
+            first = list(self.idle_processes())[0]
 
-            process, window = self.open_dialog(display)
-            shot = display.screenshot(os.path.join(self.shots, "dialog-idle-on.png"), window=window)
-            self.assertGreater(picture_stats(shot)[1], 0.1)
-            self.click(display, window, "check_idle")
-            time.sleep(0.2)
-            self.click(display, window, "ok")
-            self.finish(process)
+            # Saved again unchanged: the same process goes on.
+            self.assertEqual(self.save_idle_row(display, lambda window: None), "")
+            self.assertEqual(self.idle_processes(), {first: "5"})
+
+            def seven(window):
+                self.click(display, window, "spin_idle")
+                display.xdotool("key", "ctrl+a", "7", "Tab")
+            self.assertEqual(self.save_idle_row(display, seven), "")
+            self.assertIn(b"IdleMinutes=7\r\n", self.user_file())
+            self.assertTrue(wait_for(lambda: list(self.idle_processes().values()) == ["7"], 10),
+                            f"the 5-minute one replaced by a 7-minute one: {self.idle_processes()}")
+            self.assertNotIn(first, self.idle_processes())
+
+            def untick(window):
+                display.screenshot(os.path.join(self.shots, "dialog-idle-on.png"), window=window)
+                tick(window)
+            self.assertEqual(self.save_idle_row(display, untick), "")
             self.assertIn(b"IdleMinutes=0\r\n", self.user_file())
             self.assertFalse(os.path.exists(entry), "off removes the entry")
+            self.assertEqual(self.idle_processes(), {}, "off stops the process")
+
+    def test_where_a_screen_saver_daemon_runs_the_idle_row_says_so_and_stays_off(self):
+        """The stored choice is on; the row shows off and cannot be changed, so OK keeps it."""
+        entry = os.path.join(self.home, "autostart", "drellion.desktop")
+        self.addCleanup(self.stop_idle_processes)
+        for daemon in ("xscreensaver-window", "xscreensaver", "mate-bus-name", "mate-screensaver"):
+            with self.subTest(daemon=daemon), steady_display() as display, contextlib.ExitStack() as stack:
+                self.write_user_file(b"IdleMinutes=12\r\n")
+                if daemon == "mate-screensaver":
+                    process, window = self.open_dialog_in_mate_session(display, stack)
+                else:
+                    process, window = self.open_dialog(display, extra_env=self.start_daemon(daemon, display, stack))
+                shot = display.screenshot(os.path.join(self.shots, f"dialog-idle-{daemon}.png"), window=window)
+                self.assertGreater(picture_stats(shot)[1], 0.1)
+                self.click(display, window, "check_idle")
+                time.sleep(0.2)
+                self.click(display, window, "ok")
+                self.assertEqual(process.wait(timeout=20), 0)
+                self.assertIn(b"IdleMinutes=12\r\n", self.user_file(), "the stored choice as it was")
+                self.assertFalse(os.path.exists(entry), "no autostart entry written")
+                self.assertEqual(self.idle_processes(), {}, "no idle process started")
+
+    def open_dialog_in_mate_session(self, display, stack):
+        """The dialog run as an ordinary user in a session bus where MATE's screen saver runs
+        (it refuses root's hacks, and a session bus takes only its own user); (process, window)."""
+        reason = mate_missing()
+        if reason:
+            self.skipTest(reason)
+        user = pwd.getpwnam(MATE_USER)
+        for folder, _, files in os.walk(self.home):
+            for name in [folder] + [os.path.join(folder, name) for name in files]:
+                os.chown(name, user.pw_uid, user.pw_gid)
+        # No accessibility bus: it would outlive the session bus.
+        env = display.env({"XDG_CONFIG_HOME": self.home, "HOME": self.home, "SDL_AUDIODRIVER": "dummy",
+                           "NO_AT_BRIDGE": "1"})
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            env.pop(name, None)
+        # The daemon's id first, then the dialog once the daemon owns its name on the bus.
+        script = ('mate-screensaver --no-daemon >/dev/null 2>&1 & echo $!; '
+                  'until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus '
+                  'org.freedesktop.DBus.NameHasOwner string:org.mate.ScreenSaver | grep -q true; do sleep 0.2; done; '
+                  'exec "$0"')
+
+        def as_user():
+            os.setgroups([])
+            os.setgid(user.pw_gid)
+            os.setuid(user.pw_uid)
+        process = subprocess.Popen(["dbus-run-session", "--", "sh", "-c", script, os.environ["DRELLION_BINARY"]],
+                                   env=env, cwd=self.home, preexec_fn=as_user, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        daemon = int(process.stdout.readline())
+        stack.callback(lambda: (process.kill(), process.wait(), process.stdout.close(), process.stderr.close()))
+        stack.callback(lambda: program_of(daemon).startswith("mate-screensave") and os.kill(daemon, signal.SIGKILL))
+        window = find_window(display, f"^{TITLE}$", timeout=30)
+        self.assertTrue(window, "no dialog window")
+        time.sleep(0.3)
+        return process, window
+
+    def start_daemon(self, daemon, display, stack):
+        """Starts what the dialog takes for a screen-saver daemon in the session; the
+        environment the dialog needs to see it."""
+        if daemon == "xscreensaver":
+            reason = screensaver_daemon.missing(os.environ["DRELLION_BINARY"])
+            if reason:
+                self.skipTest(reason)
+            xscreensaver = stack.enter_context(screensaver_daemon.ScreenSaverDaemon(display, os.environ["DRELLION_BINARY"]))
+            self.assertTrue(wait_for(lambda: xscreensaver.command("-time"), 20), "XScreenSaver's daemon answers")
+            return {}
+        if daemon == "xscreensaver-window":
+            # A window marked as XScreenSaver's daemon marks its own.
+            client = XClient(display)
+            stack.callback(client.close)
+            marked = client.make_window(1, 1, -10, -10)
+            set_string(client, marked, "_SCREENSAVER_VERSION", "6.06")
+            return {}
+        bus = stack.enter_context(SessionBus())
+        owner = subprocess.Popen(["/usr/bin/python3", "-c", NAME_OWNER, "org.mate.ScreenSaver"],
+                                 env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address), stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True)
+        stack.callback(lambda: (owner.kill(), owner.wait(), owner.stdout.close(), owner.stderr.close()))
+        self.assertEqual(owner.stdout.readline().strip(), "owned", "MATE's screen saver's bus name is taken")
+        return {"DBUS_SESSION_BUS_ADDRESS": bus.address}
 
     def test_ok_writes_through_a_settings_file_that_is_a_link(self):
         dotfiles = os.path.join(self.home, "dotfiles")
@@ -334,5 +482,41 @@ class DialogTest(SaverTestCase):
             self.assertEqual(self.data_files(), [SETTINGS_FILE])
 
 
+def mate_missing():
+    """Why MATE's screen saver cannot run beside the dialog here, or None."""
+    for tool in ("mate-screensaver", "dbus-run-session", "dbus-send"):
+        if not shutil.which(tool):
+            return f"{tool} is not installed"
+    if os.getuid() != 0:
+        return f"running the dialog as {MATE_USER} needs root"
+    path = os.path.realpath(os.environ["DRELLION_BINARY"])
+    while path != "/":
+        if not os.stat(path).st_mode & 0o001:
+            return f"{MATE_USER} cannot reach {path}"
+        path = os.path.dirname(path)
+    return None
+
+
+def program_of(pid):
+    """The name the kernel gives process `pid` (at most 15 characters), or "" when it is gone."""
+    try:
+        with open(f"/proc/{pid}/comm") as file:
+            return file.read().strip()
+    except OSError:
+        return ""
+
+
+def set_string(client, window, name, value):
+    """Sets a STRING property of `window` through the client's connection."""
+    ctypes = client.ctypes
+    xlib = client.xlib
+    xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                     ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
+    data = value.encode()
+    xlib.XChangeProperty(client.handle, window, client.atom(name), 31, 8, 0, data, len(data))  # XA_STRING, Replace
+    xlib.XSync(client.handle, 0)
+
+
 if __name__ == "__main__":
     unittest.main()
+

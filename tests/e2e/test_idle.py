@@ -8,7 +8,7 @@ import signal
 import subprocess
 import time
 
-from harness import SaverTestCase, VirtualDisplay, XClient, moving_picture, wait_for
+from harness import SaverTestCase, SessionBus, VirtualDisplay, XClient, moving_picture, wait_for
 
 SETTINGS_FILE = "Hollowvane-2007.set"
 IDLE_ARG = "0.05"  # 3 s
@@ -30,21 +30,6 @@ for line in sys.stdin:
         print(bool(saver.GetActive()), flush=True)
 time.sleep(3600)
 '''
-
-
-class SessionBus:
-    """A session bus of our own (dbus-daemon), stopped when the test ends."""
-
-    def __enter__(self):
-        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.address = self.process.stdout.readline().strip()
-        return self
-
-    def __exit__(self, *exc):
-        self.process.terminate()
-        self.process.wait(timeout=10)
-        self.process.stdout.close()
 
 
 class IdleTestCase(SaverTestCase):

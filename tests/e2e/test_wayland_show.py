@@ -2,7 +2,8 @@
 output and moves, stop signals end it cleanly, and the gamma setting and --idle, which Weston
 cannot serve, say so in one line; on Weston's X11 backend clicks, the wheel and moves end it by the
 rules; on a headless sway a key ends it, the monitor rule gives each output its window, and
---idle starts the show after idle time and again after the next."""
+--idle starts the show after idle time and again after the next, but not while a client holds an
+idle inhibitor on a visible window."""
 import os
 import signal
 import subprocess
@@ -13,6 +14,8 @@ from wayland_compositors import Sway, Weston, WestonOnX
 
 WIDTH, HEIGHT = 1280, 1024
 SETTINGS_FILE = "Hollowvane-2007.set"
+# A Wayland client holding an idle inhibitor on a visible window (fixtures/idle_inhibitor.cpp).
+INHIBITOR = os.environ.get("DRELLION_IDLE_INHIBITOR", "")
 GAMMA_IGNORED = "the gamma setting is ignored"
 
 
@@ -181,6 +184,26 @@ class SwayShowTest(WaylandShowTestCase):
                 self.assertTrue(wait_for(lambda: self.data_files() == [SETTINGS_FILE], 10),
                                 "the show ended on the key and took its files along")
                 self.assertIsNone(process.poll(), "the idle mode goes on")
+            process.send_signal(signal.SIGTERM)
+            self.end_and_check(process, timeout=10)
+
+    def test_idle_mode_starts_no_show_while_a_client_inhibits_idling_and_one_after_it_left(self):
+        if not INHIBITOR:
+            self.skipTest("DRELLION_IDLE_INHIBITOR is not set")
+        self.write_settings("CheckBox_Music    .Checked=0\r\n")
+        with Sway(WIDTH // 2, HEIGHT // 2) as sway:
+            player = subprocess.Popen([INHIBITOR], env=sway.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      text=True)
+            self.addCleanup(lambda: (player.kill(), player.wait(), player.stdout.close(), player.stderr.close()))
+            said = player.stdout.readline().strip()
+            self.assertEqual(said, "inhibiting", said or player.stderr.read())
+            process = self.start(sway, "--idle", "0.05")  # 3 s
+            self.assertFalse(wait_for(lambda: self.data_files() != [SETTINGS_FILE], 10, step=0.2),
+                             "no show for three idle times while the player's window inhibits idling")
+            self.assertIsNone(process.poll(), "the idle mode waits on")
+            player.terminate()
+            player.wait(timeout=10)
+            self.assertTrue(self.wait_for_tunnel(sway, process, "after-player"), "a show once the player left")
             process.send_signal(signal.SIGTERM)
             self.end_and_check(process, timeout=10)
 

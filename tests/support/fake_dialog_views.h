@@ -58,6 +58,7 @@ public:
         IdleMinutes = minutes;
     }
     void SetEnabled(AdjustmentControl control, bool enabled) override { Enabled[control] = enabled; }
+    void SetVisible(AdjustmentControl control, bool visible) override { Visible[control] = visible; }
     void ShowForm() override { Shown = true; }
     void ShowError(const std::string& message) override { Errors.push_back(message); }
     void OpenWebAddress(const std::string& address) override { OpenedAddresses.push_back(address); }
@@ -86,6 +87,7 @@ public:
     std::optional<bool> IdleOn;                // what the idle row shows, once set
     std::optional<int> IdleMinutes;
     std::map<AdjustmentControl, bool> Enabled;
+    std::map<AdjustmentControl, bool> Visible;  // the controls shown or hidden, once set
     bool Shown = false;
     std::vector<std::string> Errors;
     std::vector<std::string> OpenedAddresses;
@@ -93,16 +95,25 @@ public:
     int CloseCount = 0;
 };
 
-// An idle startup that remembers the minutes it was handed, and fails when told to.
+// An idle startup that remembers the minutes it was handed for the autostart entry and for the
+// running session, fails when told to, and names the daemon it is told runs.
 class FakeIdleStartup : public IdleStartup {
 public:
     void Apply(int minutes) override {
         if (Fails) throw SaverError(MessageId::AutostartNotWritten, {"autostart/drellion.desktop"});
         Applied.push_back(minutes);
     }
+    void RunNow(int minutes) override {
+        if (RunFails) throw SaverError(MessageId::IdleNotStarted, {"no session"});
+        Ran.push_back(minutes);
+    }
+    SessionSaverDaemon RunningDaemon() override { return Daemon; }
 
     std::vector<int> Applied;
+    std::vector<int> Ran;
     bool Fails = false;
+    bool RunFails = false;
+    SessionSaverDaemon Daemon = SessionSaverDaemon::NoDaemon;
 };
 
 }  // namespace drellion::test

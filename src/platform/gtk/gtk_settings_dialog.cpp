@@ -203,6 +203,14 @@ void GtkAdjustmentView::SetEnabled(AdjustmentControl control, bool enabled) {
     if (GtkWidget* widget = Widget(control)) gtk_widget_set_sensitive(widget, enabled);
 }
 
+void GtkAdjustmentView::SetVisible(AdjustmentControl control, bool visible) {
+    GtkWidget* widget = Widget(control);
+    if (!widget) return;
+    // Showing the window shows every widget but those that opt out.
+    gtk_widget_set_no_show_all(widget, visible ? FALSE : TRUE);
+    gtk_widget_set_visible(widget, visible);
+}
+
 void GtkAdjustmentView::ShowForm() {
     gtk_widget_show_all(window_);
     gtk_window_present(GTK_WINDOW(window_));

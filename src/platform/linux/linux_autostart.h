@@ -23,12 +23,12 @@ std::string AutostartEntryText(const std::filesystem::path& program, int minutes
 std::filesystem::path OwnProgramPath();
 
 // Writes (minutes above 0) or removes (0) the entry at `entry` for `program`.
-class XdgIdleStartup final : public IdleStartup {
+class XdgIdleStartup final {
 public:
     XdgIdleStartup(std::optional<std::filesystem::path> entry, std::filesystem::path program);
     // Throws SaverError (AutostartNotWritten, AutostartNotRemoved) when the entry cannot be
     // written or removed; a missing entry is removed already.
-    void Apply(int minutes) override;
+    void Apply(int minutes);
 
 private:
     std::optional<std::filesystem::path> entry_;

@@ -11,12 +11,11 @@
 #include <filesystem>
 #include <utility>
 
-#include "display/server_key.h"
 #include "files/messages.h"
 #include "files/saver_paths.h"
 #include "platform/linux/linux_data_dir.h"
+#include "platform/linux/linux_idle_process.h"
 #include "platform/linux/linux_screen_saver_service.h"
-#include "platform/linux/linux_shared_record.h"
 #include "platform/linux/linux_show_child.h"
 #include "platform/wayland/wayland_idle.h"
 #include "platform/x11/x11_full_screen.h"
@@ -30,17 +29,6 @@ namespace {
 // One line on the error output, as the saver's other modes say things.
 void Report(const std::string& message) {
     std::fprintf(stderr, "drellion: %s\n", message.c_str());
-}
-
-// One idle process per display: the first takes the display's "idle" lock for its life.
-bool ClaimIdleProcess(LinuxShell shell) {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string server = shell == LinuxShell::Wayland
-                                   ? WaylandServerKey(wayland ? wayland : "", runtime ? runtime : "")
-                                   : XServerKey(x ? x : "", OwnHostName());
-    return LockForProcessLife(SharedRecordPath("idle", server));
 }
 
 // What keeps the X11 idle process from starting a show: an inhibitor on the session bus, or
@@ -85,7 +73,9 @@ int RunIdle(const std::string& minutes, LinuxShell shell, const std::string& pro
         Report(MessageText(MessageId::IdleBadMinutes, {minutes}));
         return 1;
     }
-    if (!ClaimIdleProcess(shell)) {
+    // One idle process per display: the first takes the display's lock for its life, and
+    // writes who it is into its record for the settings dialog.
+    if (!ClaimIdleRecord(IdleRecordPath(shell), *timeoutMs)) {
         Report(MessageText(MessageId::IdleAlreadyRunning));
         return 0;
     }

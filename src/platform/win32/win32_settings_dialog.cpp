@@ -262,6 +262,10 @@ void Win32AdjustmentView::SetEnabled(AdjustmentControl control, bool enabled) {
     if (HWND window = Control(control)) EnableWindow(window, enabled ? TRUE : FALSE);
 }
 
+void Win32AdjustmentView::SetVisible(AdjustmentControl control, bool visible) {
+    if (HWND window = Control(control)) ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
+}
+
 void Win32AdjustmentView::ShowForm() {
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);

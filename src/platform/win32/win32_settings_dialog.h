@@ -30,6 +30,7 @@ public:
     void SetMonitorChoice(MonitorMode mode) override;
     void SetIdleChoice(bool on, int minutes) override;
     void SetEnabled(AdjustmentControl control, bool enabled) override;
+    void SetVisible(AdjustmentControl control, bool visible) override;
     void ShowForm() override;
     void ShowError(const std::string& message) override;
     void OpenWebAddress(const std::string& address) override;

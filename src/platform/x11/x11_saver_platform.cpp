@@ -13,7 +13,9 @@
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_preview.h"
+#include "platform/x11/x11_saver_daemon.h"
 #include "platform/linux/linux_autostart.h"
+#include "platform/linux/linux_idle_startup.h"
 #include "platform/linux/linux_data_dir.h"
 #include "platform/linux/linux_processes.h"
 #include "platform/linux/linux_shared_record.h"
@@ -26,8 +28,13 @@ std::filesystem::path X11SaverPlatform::DataDir() {
 }
 
 int X11SaverPlatform::RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) {
-    XdgIdleStartup idleStartup(AutostartEntryPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
-                               OwnProgramPath());
+    const auto daemon = [] {
+        if (XScreenSaverDaemonRuns()) return SessionSaverDaemon::XScreenSaver;
+        return MateScreenSaverOnSessionBus() ? SessionSaverDaemon::MateScreenSaver : SessionSaverDaemon::NoDaemon;
+    };
+    LinuxIdleStartup idleStartup(
+        XdgIdleStartup(AutostartEntryPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), OwnProgramPath()),
+        OwnProgramPath(), daemon);
     return RunGtkSettingsDialog(paths, texts, *this, idleStartup);
 }
 

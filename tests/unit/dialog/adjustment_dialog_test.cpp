@@ -335,6 +335,7 @@ TEST(AdjustmentDialogIdleRow, OkWritesTheMinutesAndHandsThemToTheStartup) {
     dialog.Button_OKClick();
     EXPECT_TRUE(dialog.IsClosed());
     EXPECT_EQ(startup.Applied, std::vector<int>{7});
+    EXPECT_EQ(startup.Ran, std::vector<int>{7}) << "the session's idle process runs at once";
     const std::string saved = fixture.Read(UserSettingsFileName);
     EXPECT_NE(saved.find("Monitors=primary\r\nIdleMinutes=7\r\n"), std::string::npos) << saved;
     EXPECT_EQ(ReadIdleChoice(fixture.Files().UserSettings).Minutes, 7);
@@ -347,6 +348,7 @@ TEST(AdjustmentDialogIdleRow, OkWritesTheMinutesAndHandsThemToTheStartup) {
     ExpectIdleSeen(stored, {true, 12, false}, "cleared");
     again.Button_OKClick();
     EXPECT_EQ(storedStartup.Applied, std::vector<int>{0});
+    EXPECT_EQ(storedStartup.Ran, std::vector<int>{0}) << "and the running one stops";
     EXPECT_EQ(stored.Read(UserSettingsFileName), "[Adjustment_Form_Section]\r\nIdleMinutes=0\r\n"
                                                  "TrackBar_Volume   .Position=55\r\n"
                                                  "TrackBar_Gamma    .Position=100\r\n"
@@ -389,8 +391,77 @@ TEST(AdjustmentDialogIdleRow, OnlyOkAndRestoreReachTheStartup) {
     again.Button_RestoreClick();
     ExpectIdleSeen(restored, {false, 5, false}, "restored");
     EXPECT_EQ(startup.Applied, std::vector<int>{0});
+    EXPECT_EQ(startup.Ran, std::vector<int>{0});
     again.Button_CancelClick();
     EXPECT_EQ(startup.Applied, std::vector<int>{0});
+    EXPECT_EQ(startup.Ran, std::vector<int>{0});
+    EXPECT_TRUE(untouched.Ran.empty());
+}
+
+TEST(AdjustmentDialogIdleRow, OkRunsTheSessionsProcessAndStopsItOnlyWhenTheRowWasTurnedOff) {
+    struct Case {
+        const char* User;
+        bool On;
+        int Minutes;
+        std::vector<int> Ran;
+    };
+    for (const Case& c : {Case{nullptr, true, 5, {5}}, Case{"IdleMinutes=12\r\n", true, 12, {12}},
+                          Case{"IdleMinutes=12\r\n", true, 3, {3}}, Case{"IdleMinutes=12\r\n", false, 12, {0}},
+                          // Off and left off: a process started some other way keeps running.
+                          Case{nullptr, false, 5, {}}, Case{"IdleMinutes=0\r\n", false, 5, {}}}) {
+        const std::string when = std::string(c.User ? c.User : "no file") + " then " + (c.On ? "on " : "off ") +
+                                 std::to_string(c.Minutes);
+        DialogFixture fixture(c.User);
+        test::FakeIdleStartup startup;
+        AdjustmentDialog& dialog = fixture.Open("", &startup);
+        dialog.IdleChoiceChanged(c.On, c.Minutes);
+        dialog.Button_OKClick();
+        EXPECT_EQ(startup.Ran, c.Ran) << when;
+        EXPECT_EQ(startup.Applied, std::vector<int>{c.On ? c.Minutes : 0}) << when;
+    }
+
+    // Restore Defaults stops only a process the stored choice asked for.
+    DialogFixture plain;
+    test::FakeIdleStartup startup;
+    plain.Open("", &startup).Button_RestoreClick();
+    EXPECT_EQ(startup.Applied, std::vector<int>{0});
+    EXPECT_TRUE(startup.Ran.empty());
+}
+
+TEST(AdjustmentDialogIdleRow, WhereADaemonStartsTheSaverTheRowSaysSoStaysOffAndLeavesTheChoiceAlone) {
+    for (const auto& [daemon, caption] : {std::pair{SessionSaverDaemon::XScreenSaver, "Started by XScreenSaver"},
+                                          std::pair{SessionSaverDaemon::MateScreenSaver, "Started by MATE's screen saver"}}) {
+        DialogFixture fixture("IdleMinutes=12\r\n");
+        test::FakeIdleStartup startup;
+        startup.Daemon = daemon;
+        AdjustmentDialog& dialog = fixture.Open("", &startup);
+        EXPECT_EQ(fixture.View.Caption(CheckBox_Idle), caption);
+        ExpectIdleSeen(fixture, {false, 5, false}, caption);
+        EXPECT_FALSE(fixture.View.IsEnabled(CheckBox_Idle)) << caption;
+        EXPECT_FALSE(fixture.View.Visible.at(SpinEdit_Idle)) << caption;
+        EXPECT_FALSE(fixture.View.Visible.at(Label_IdleMinutes)) << caption;
+        dialog.IdleChoiceChanged(true, 3);
+        EXPECT_EQ(dialog.IdleMinutes(), 0) << caption;
+        dialog.Button_OKClick();
+        EXPECT_TRUE(dialog.IsClosed());
+        EXPECT_EQ(ReadIdleChoice(fixture.Files().UserSettings).Minutes, 12) << "the stored choice as it was";
+        EXPECT_TRUE(startup.Applied.empty()) << caption;
+        EXPECT_TRUE(startup.Ran.empty()) << caption;
+
+        // Restore Defaults still turns the stored choice off, entry and process alike.
+        DialogFixture restored("IdleMinutes=12\r\n");
+        test::FakeIdleStartup restoredStartup;
+        restoredStartup.Daemon = daemon;
+        restored.Open("", &restoredStartup).Button_RestoreClick();
+        EXPECT_EQ(restoredStartup.Applied, std::vector<int>{0}) << caption;
+        EXPECT_EQ(restoredStartup.Ran, std::vector<int>{0}) << caption;
+    }
+    DialogFixture plain;
+    test::FakeIdleStartup startup;
+    plain.Open("", &startup);
+    EXPECT_TRUE(plain.View.Visible.at(SpinEdit_Idle));
+    EXPECT_TRUE(plain.View.Visible.at(Label_IdleMinutes));
+    EXPECT_TRUE(plain.View.IsEnabled(CheckBox_Idle));
 }
 
 TEST(AdjustmentDialogIdleRow, AStartupThatFailsShowsWhyAndKeepsTheDialog) {
@@ -405,9 +476,16 @@ TEST(AdjustmentDialogIdleRow, AStartupThatFailsShowsWhyAndKeepsTheDialog) {
               "Unable to write to autostart/drellion.desktop: the screen saver will not start by itself");
     EXPECT_FALSE(dialog.IsClosed());
     startup.Fails = false;
+    startup.RunFails = true;
+    dialog.Button_OKClick();
+    ASSERT_EQ(fixture.View.Errors.size(), 2u);
+    EXPECT_EQ(fixture.View.Errors[1], "Unable to start waiting for inactivity in this session: no session");
+    EXPECT_FALSE(dialog.IsClosed());
+    startup.RunFails = false;
     dialog.Button_OKClick();
     EXPECT_TRUE(dialog.IsClosed());
-    EXPECT_EQ(startup.Applied, std::vector<int>{10});
+    EXPECT_EQ(startup.Applied, (std::vector<int>{10, 10}));
+    EXPECT_EQ(startup.Ran, std::vector<int>{10});
 }
 
 TEST(AdjustmentDialogIdleRow, WithoutAStartupTheRowIsLeftAlone) {
