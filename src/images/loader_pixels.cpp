@@ -1,0 +1,129 @@
+// The loading screen stretched and keyed straight into a window system's pixel words, with
+// integer weights and one blended source row per screen row: a few milliseconds at 1280 × 1024.
+#include "images/loader_pixels.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+namespace drellion {
+namespace {
+
+// One channel's place in a pixel word.
+struct ChannelPlace {
+    int Shift = 0;  // of the mask's lowest bit
+    int Drop = 0;   // low bits of the 8-bit value that do not fit in the mask
+};
+
+// Where a mask puts its channel.
+ChannelPlace PlaceOf(std::uint32_t mask) {
+    if (mask == 0) return {0, 8};
+    return {std::countr_zero(mask), 8 - std::min(std::popcount(mask), 8)};
+}
+
+// Packs one colour into a pixel word.
+class Packer {
+public:
+    explicit Packer(const PixelMasks& masks)
+        : masks_(masks), red_(PlaceOf(masks.Red)), green_(PlaceOf(masks.Green)), blue_(PlaceOf(masks.Blue)) {}
+    // The word of colour (r, g, b).
+    std::uint32_t operator()(std::uint32_t r, std::uint32_t g, std::uint32_t b) const {
+        return (((r >> red_.Drop) << red_.Shift) & masks_.Red) | (((g >> green_.Drop) << green_.Shift) & masks_.Green) |
+               (((b >> blue_.Drop) << blue_.Shift) & masks_.Blue);
+    }
+
+private:
+    PixelMasks masks_;
+    ChannelPlace red_, green_, blue_;
+};
+
+// One screen column's or row's two source samples and the weight (0..256) of the second.
+struct Sample {
+    int First = 0;
+    int Second = 0;
+    std::uint32_t Weight = 0;
+};
+
+// Where each of `count` screen positions samples a source of `size`: the centres lined up as a
+// bilinear stretch does, clamped at the edges.
+std::vector<Sample> Samples(int count, int size) {
+    std::vector<Sample> samples(static_cast<std::size_t>(std::max(count, 0)));
+    const float scale = static_cast<float>(size) / static_cast<float>(std::max(count, 1));
+    for (int i = 0; i < count; ++i) {
+        const float f = std::clamp((static_cast<float>(i) + 0.5f) * scale - 0.5f, 0.0f, static_cast<float>(size - 1));
+        Sample& sample = samples[static_cast<std::size_t>(i)];
+        sample.First = static_cast<int>(f);
+        sample.Second = std::min(sample.First + 1, size - 1);
+        sample.Weight = static_cast<std::uint32_t>(std::lround((f - static_cast<float>(sample.First)) * 256.0f));
+    }
+    return samples;
+}
+
+// The row of pixel words `y` of the output.
+std::uint32_t* Row(std::uint8_t* pixels, std::size_t strideBytes, int y) {
+    return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * strideBytes);
+}
+
+// The background stretched over the whole output.
+void DrawBackground(const RgbPicture& picture, int width, int height, const Packer& pack, std::uint8_t* pixels,
+                    std::size_t strideBytes) {
+    if (picture.Width <= 0 || picture.Height <= 0) {
+        for (int y = 0; y < height; ++y) std::fill_n(Row(pixels, strideBytes, y), width, pack(0, 0, 0));
+        return;
+    }
+    const std::vector<Sample> columns = Samples(width, picture.Width);
+    const std::vector<Sample> rows = Samples(height, picture.Height);
+    // The two source rows of a screen row blended, each channel times 256.
+    std::vector<std::uint32_t> blended(static_cast<std::size_t>(picture.Width) * 3);
+    for (int y = 0; y < height; ++y) {
+        const Sample& row = rows[static_cast<std::size_t>(y)];
+        const std::uint8_t* top = picture.At(0, row.First);
+        const std::uint8_t* bottom = picture.At(0, row.Second);
+        for (std::size_t i = 0; i < blended.size(); ++i) {
+            blended[i] = top[i] * (256 - row.Weight) + bottom[i] * row.Weight;
+        }
+        std::uint32_t* out = Row(pixels, strideBytes, y);
+        for (int x = 0; x < width; ++x) {
+            const Sample& column = columns[static_cast<std::size_t>(x)];
+            const std::uint32_t* a = blended.data() + static_cast<std::size_t>(column.First) * 3;
+            const std::uint32_t* b = blended.data() + static_cast<std::size_t>(column.Second) * 3;
+            const std::uint32_t left = 256 - column.Weight;
+            out[x] = pack((a[0] * left + b[0] * column.Weight + 32768) >> 16,
+                          (a[1] * left + b[1] * column.Weight + 32768) >> 16,
+                          (a[2] * left + b[2] * column.Weight + 32768) >> 16);
+        }
+    }
+}
+
+// One corner over the output, pixel for pixel, its bottom-left pixel's colour left out.
+void DrawCorner(const LoaderCorner& corner, int width, int height, const Packer& pack, std::uint8_t* pixels,
+                std::size_t strideBytes) {
+    const RgbPicture& picture = corner.Picture;
+    if (picture.Width <= 0 || picture.Height <= 0) return;
+    const std::uint8_t* key = picture.At(0, picture.Height - 1);
+    for (int y = 0; y < picture.Height; ++y) {
+        const int sy = corner.Top + y;
+        if (sy < 0 || sy >= height) continue;
+        std::uint32_t* out = Row(pixels, strideBytes, sy);
+        for (int x = 0; x < picture.Width; ++x) {
+            const int sx = corner.Left + x;
+            if (sx < 0 || sx >= width) continue;
+            const std::uint8_t* p = picture.At(x, y);
+            if (p[0] == key[0] && p[1] == key[1] && p[2] == key[2]) continue;
+            out[sx] = pack(p[0], p[1], p[2]);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawLoaderPixels(const LoaderScene& scene, int width, int height, const PixelMasks& masks, std::uint8_t* pixels,
+                      std::size_t strideBytes) {
+    if (width <= 0 || height <= 0 || !pixels) return;
+    const Packer pack(masks);
+    DrawBackground(scene.Background, width, height, pack, pixels, strideBytes);
+    for (const LoaderCorner& corner : scene.Corners) DrawCorner(corner, width, height, pack, pixels, strideBytes);
+}
+
+}  // namespace drellion
