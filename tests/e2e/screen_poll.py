@@ -28,7 +28,7 @@ def _channel(pixel, mask):
 
 
 class XScreen:
-    """The root window of an X display, GRID rows of it read per sample."""
+    """The root window of an X display."""
 
     ALL_PLANES = 0xFFFFFFFF
     Z_PIXMAP = 2
@@ -54,7 +54,9 @@ class XScreen:
         self.x.XCloseDisplay(self.display)
 
     def sample(self):
-        """The screen as GRID × GRID (r, g, b) points, rows top first."""
+        """The screen as GRID × GRID (r, g, b) points, rows top first: GRID one-pixel rows,
+        each read in a request of its own (the whole screen at once takes the server some
+        100 ms)."""
         points = []
         for row in range(GRID):
             y = (2 * row + 1) * self.height // (2 * GRID)
@@ -63,11 +65,11 @@ class XScreen:
                 raise RuntimeError("XGetImage failed")
             head = image.contents
             size = head.bits_per_pixel // 8
-            data = ctypes.string_at(head.data, head.bytes_per_line)
             order = "little" if head.byte_order == 0 else "big"
+            line = ctypes.string_at(head.data, head.bytes_per_line)
             for column in range(GRID):
                 x = (2 * column + 1) * self.width // (2 * GRID)
-                pixel = int.from_bytes(data[x * size:x * size + size], order)
+                pixel = int.from_bytes(line[x * size:x * size + size], order)
                 points.append((_channel(pixel, head.red_mask), _channel(pixel, head.green_mask),
                                _channel(pixel, head.blue_mask)))
             self.x.XDestroyImage(image)
@@ -134,21 +136,35 @@ def black_share(points):
 
 class Classifier:
     """Names what a sample shows: 'desk' (the colour the test painted the screen), 'black',
-    'loader' (the loading screen's picture) or 'tunnel' (anything else)."""
+    'loader' (the loading screen's picture), 'tunnel' (any other picture), 'part-black' (some
+    rows black) or 'mixed' (some rows the desk, others a picture). The rows of an X sample are
+    read one after another, so one sample may catch the screen before and after a change."""
 
     def __init__(self, desk, loader):
         self.desk = desk
         self.loader = loader
 
-    def __call__(self, points):
+    def _row(self, points):
+        """'desk', 'black' or 'picture' for one row of points."""
         if difference(points, [self.desk] * len(points)) < 0.02:
             return "desk"
-        if black_share(points) > 0.97:
+        if black_share(points) > 0.95:
             return "black"
-        # The corners' logos cover a few points; the stretch itself differs by far less.
-        if difference(points, self.loader) < 0.04:
-            return "loader"
-        return "tunnel"
+        return "picture"
+
+    def __call__(self, points):
+        rows = {self._row(points[row * GRID:(row + 1) * GRID]) for row in range(GRID)}
+        if rows == {"desk"}:
+            return "desk"
+        if rows == {"black"}:
+            return "black"
+        if "black" in rows:
+            return "part-black"
+        if "desk" in rows:
+            return "mixed"
+        # The loading screen differs from the reference by some 0.005 (the corners' logos, the
+        # stretch), the dark start of the tunnel's fade-in by 0.04 or more.
+        return "loader" if difference(points, self.loader) < 0.02 else "tunnel"
 
 
 def record_start(screen, classify, process, until, timeout):
