@@ -12,14 +12,15 @@ namespace {
 
 // One channel's place in a pixel word.
 struct ChannelPlace {
-    int Shift = 0;  // of the mask's lowest bit
-    int Drop = 0;   // low bits of the 8-bit value that do not fit in the mask
+    int Shift = 0;  // to the mask's lowest bit, and up to its top bit where it is wider than 8
+    int Drop = 0;   // low bits of the 8-bit value that do not fit in a narrower mask
 };
 
 // Where a mask puts its channel.
 ChannelPlace PlaceOf(std::uint32_t mask) {
     if (mask == 0) return {0, 8};
-    return {std::countr_zero(mask), 8 - std::min(std::popcount(mask), 8)};
+    const int bits = std::popcount(mask);
+    return {std::countr_zero(mask) + std::max(bits - 8, 0), std::max(8 - bits, 0)};
 }
 
 // Packs one colour into a pixel word.

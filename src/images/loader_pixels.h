@@ -9,7 +9,8 @@
 
 namespace drellion {
 
-// Where red, green and blue sit in a 32-bit pixel word (each mask at most 8 bits wide).
+// Where red, green and blue sit in a 32-bit pixel word (a mask narrower than 8 bits takes the
+// channel's top bits, a wider one the channel in its top 8).
 struct PixelMasks {
     std::uint32_t Red = 0;
     std::uint32_t Green = 0;

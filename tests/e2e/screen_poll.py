@@ -53,6 +53,15 @@ class XScreen:
     def close(self):
         self.x.XCloseDisplay(self.display)
 
+    def row(self, y):
+        """Row `y` of the screen as raw pixel bytes (the server's layout, 32 bits a pixel)."""
+        image = self.x.XGetImage(self.display, self.root, 0, y, self.width, 1, self.ALL_PLANES, self.Z_PIXMAP)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        line = ctypes.string_at(image.contents.data, image.contents.bytes_per_line)
+        self.x.XDestroyImage(image)
+        return line
+
     def sample(self):
         """The screen as GRID × GRID (r, g, b) points, rows top first: GRID one-pixel rows,
         each read in a request of its own (the whole screen at once takes the server some

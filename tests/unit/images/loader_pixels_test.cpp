@@ -81,15 +81,23 @@ TEST(LoaderPixels, KeyedCornersOverTheStretchAndRowPaddingUntouched) {
     }
 }
 
-TEST(LoaderPixels, NarrowMasksTakeTheHighBits) {
-    // A 16-bit layout in the word (5-6-5): each channel keeps its top bits.
+TEST(LoaderPixels, MasksNarrowerOrWiderThanAByteKeepTheChannelsTopBits) {
+    // A 5-6-5 layout keeps each channel's top bits; a 10-10-10 one (a deep-colour visual) puts
+    // the 8 bits at the top of each field.
     LoaderScene scene;
     scene.Background.Width = 1;
     scene.Background.Height = 1;
     scene.Background.Pixels = {0xff, 0x84, 0x08};
-    std::vector<std::uint8_t> pixels(4, 0);
-    DrawLoaderPixels(scene, 1, 1, {0xf800u, 0x07e0u, 0x001fu}, pixels.data(), 4);
-    EXPECT_EQ(WordAt(pixels, 4, 0, 0), (0x1fu << 11) | (0x21u << 5) | 0x01u);
+    struct Case {
+        PixelMasks Masks;
+        std::uint32_t Word;
+    };
+    for (const Case& c : {Case{{0xf800u, 0x07e0u, 0x001fu}, (0x1fu << 11) | (0x21u << 5) | 0x01u},
+                          Case{{0x3ff00000u, 0x000ffc00u, 0x000003ffu}, (0x3fcu << 20) | (0x210u << 10) | 0x020u}}) {
+        std::vector<std::uint8_t> pixels(4, 0);
+        DrawLoaderPixels(scene, 1, 1, c.Masks, pixels.data(), 4);
+        EXPECT_EQ(WordAt(pixels, 4, 0, 0), c.Word) << std::hex << c.Masks.Red;
+    }
 }
 
 }  // namespace
