@@ -51,9 +51,13 @@ class FirstPixelTestCase(SaverTestCase):
                        input=raw, check=True)
         return path
 
-    def check_start(self, label, frames, first):
-        """The order of what the screens showed, and the figures."""
+    def check_start(self, label, frames, first, black_desk=False):
+        """The order of what the screens showed, and the figures. Where the desk is black (a
+        server whose colours the test cannot set), black before the loading screen is the desk."""
         kinds = [kind for _, kind in frames]
+        if black_desk:
+            while kinds and kinds[0] in ("black", "part-black"):
+                kinds.pop(0)
         for kind, points in first.items():
             self.save_points(points, f"{label}-first-{kind}")
         report = screen_poll.describe(frames)
@@ -65,8 +69,7 @@ class FirstPixelTestCase(SaverTestCase):
         if loader_at is not None and tunnel_at is not None:
             print(f"{label}: start -> loading screen seen {loader_at * 1000:.0f} ms, "
                   f"loading screen -> tunnel {(tunnel_at - loader_at) * 1000:.0f} ms", file=sys.stderr)
-        self.assertNotIn("black", kinds, f"no black screen\n{report}")
-        self.assertNotIn("part-black", kinds, f"no black rows\n{report}")
+        self.assertFalse({"black", "part-black"} & set(kinds), f"no black screen, no black rows\n{report}")
         shown = [kind for kind in kinds if kind not in ("desk", "mixed")]
         self.assertTrue(shown, f"the show covers the desk\n{report}")
         self.assertEqual(shown[0], "loader", f"the loading screen comes first\n{report}")
@@ -77,9 +80,12 @@ class FirstPixelTestCase(SaverTestCase):
 
 class X11FirstPixelTest(FirstPixelTestCase):
     def test_the_loading_screen_covers_the_desk_and_the_tunnel_follows_without_black(self):
-        # The picture through shared memory, and through the socket where the server offers
-        # no MIT-SHM.
-        for label, extra in (("MIT-SHM", []), ("socket", ["-extension", "MIT-SHM"])):
+        # The picture through shared memory, through the socket where the server offers no
+        # MIT-SHM, and drawn with GL in a window of the GL configuration's visual where the
+        # default visual has none (DirectColor: no image put; the screen starts black there).
+        for label, extra in (("MIT-SHM", []), ("socket", ["-extension", "MIT-SHM"]),
+                             ("a GL window over a DirectColor default", ["-cc", "5"])):
+            black_desk = "-cc" in extra
             with self.subTest(label), ServerWith(extra) as display:
                 subprocess.run(["xsetroot", "-solid", "#%02x%02x%02x" % DESK], env=display.env(), check=True,
                                timeout=30)
@@ -87,13 +93,13 @@ class X11FirstPixelTest(FirstPixelTestCase):
                                                   screen_poll.reference_points(LOADER, WIDTH, HEIGHT))
                 screen = screen_poll.XScreen(display.display, WIDTH, HEIGHT)
                 try:
-                    self.assertEqual(classify(screen.sample()), "desk")
+                    self.assertEqual(classify(screen.sample()), "black" if black_desk else "desk")
                     process = self.start(display, "/s")
                     frames, first = screen_poll.record_start(screen, classify, process, tunnel_running,
                                                              START_BOUND_S)
                 finally:
                     screen.close()  # while the server is there
-                self.check_start(f"X11 through {label}", frames, first)
+                self.check_start(f"X11, {label}", frames, first, black_desk)
                 display.xdotool("key", "a")
                 self.assertEqual(process.wait(timeout=10), 0, process.stderr.read())
 
