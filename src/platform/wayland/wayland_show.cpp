@@ -184,11 +184,25 @@ void WaylandShowPlatform::OnBlackFrameDone(void* data, wl_callback* callback, st
 
 void WaylandShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     // Setting EGL up loads the GL driver, the slow part of the start: the loading screen goes
-    // up before it, drawn by the core into shared memory. The first GL frame replaces it; the
-    // compositor shows it until then.
+    // up before it, drawn by the core into shared memory, and the driver loads behind it. The
+    // compositor shows the picture until the first GL frame replaces it.
     EnsureToplevels();
     if (StopRequested()) return;
     if (!PutLoaderBuffers(scene)) loaderScene_ = scene;  // for the GL context to draw
+    EnsureWindows();
+    DrawLoaderWithGl();
+}
+
+void WaylandShowPlatform::DrawLoaderWithGl() {
+    if (loaderScene_ && renderer_ && !StopRequested()) {
+        // No shared memory for the picture: it is drawn with GL, as the first frame.
+        if (spanning_) spanning_->Bind();
+        DrawLoaderScene(*renderer_, *loaderScene_, width_, height_);
+        Present();
+        renderer_->Finish();
+        connection_.Dispatch(0);
+    }
+    loaderScene_.reset();
 }
 
 void WaylandShowPlatform::PumpMessages() {
@@ -213,15 +227,8 @@ void WaylandShowPlatform::CreateGLWindow(const std::string& title) {
     EnsureWindows();
     for (TunnelWindow& window : tunnels_) window.Toplevel->SetTitle(title);
     for (BlackWindow& window : blacks_) window.Toplevel->SetTitle(title);
+    DrawLoaderWithGl();
     if (spanning_) spanning_->Bind();
-    if (loaderScene_ && renderer_ && !StopRequested()) {
-        // No shared memory for the picture: it is drawn with GL now, as the first frame.
-        DrawLoaderScene(*renderer_, *loaderScene_, width_, height_);
-        Present();
-        renderer_->Finish();
-        connection_.Dispatch(0);
-    }
-    loaderScene_.reset();
 }
 
 void WaylandShowPlatform::ShowGLWindow() {

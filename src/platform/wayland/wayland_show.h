@@ -106,6 +106,8 @@ private:
     bool PutLoaderBuffers(const LoaderScene& scene);
     // Lets the loading screen's buffers go.
     void DropLoaderBuffers();
+    // Draws the loading screen with GL where it could not go up in shared memory.
+    void DrawLoaderWithGl();
     // Gives a black window its picture.
     void PaintBlack(BlackWindow& window);
     // Paints again each black window the compositor configured since it was last painted.

@@ -235,15 +235,17 @@ void X11ShowPlatform::CoverBlackMonitors() {
 void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     // Loading the GL driver is the slow part of the start: the loading screen goes up before
     // it, drawn by the core into an image on the window (in the default visual, which the GL
-    // context usually takes over). After a stop (a screen locker deactivating right after
-    // starting us) nothing is set up or drawn.
+    // context usually takes over), and the driver loads behind it. After a stop (a screen
+    // locker deactivating right after starting us) the core ends the loading next, and nothing
+    // more is set up or drawn first.
     if (StopRequested() || HostWindowGone()) return;
     if (target_.OwnWindow && !window_) {
         window_ = CreateOwnWindow(nullptr, CopyFromParent, 0);  // the root's visual and depth
         TakeTheScreen();
     }
-    loaderImage_ = PutLoaderImage(display_, window_, scene, input_.Width, input_.Height);
     loaderScene_ = scene;  // for a GL window that must draw it again
+    loaderImage_ = PutLoaderImage(display_, window_, scene, input_.Width, input_.Height);
+    if (!StopRequested()) EnsureWindowAndContext();
 }
 
 void X11ShowPlatform::PumpMessages() {
