@@ -15,12 +15,14 @@ def build_stamps(folder):
     return library
 
 
-def read_stamps(log):
-    """The stamps written so far: [(step, seconds)] in their order."""
+def read_stamps(log, cpu=False):
+    """The stamps written so far: [(step, seconds)] in their order; with `cpu` the seconds are
+    the CPU time the show's main thread had used by then."""
     if not os.path.exists(log):
         return []
     with open(log) as file:
-        return [(step, float(at)) for step, at in (line.split() for line in file if line.strip())]
+        return [(fields[0], float(fields[2] if cpu else fields[1]))
+                for fields in (line.split() for line in file if line.strip())]
 
 
 def start_times(stamps):

@@ -1,5 +1,7 @@
 // Preloaded into the show by the start benchmarks: notes the CLOCK_MONOTONIC time of the
-// steps of its start in $DRELLION_STAMP_LOG, one line "<step> <seconds>" each: "image" when the
+// steps of its start in $DRELLION_STAMP_LOG, one line "<step> <seconds> <thread CPU seconds>"
+// each (the CPU time the calling thread, the show's main one, has used since the process
+// began: what the step takes on a machine with nothing else to do): "image" when the
 // loading screen went to the display as an image (X11: the put returned; Wayland: the first
 // flush after its shared memory was made, which sends the commit), "context" when a GL context
 // was first made current, "swap" for each of the first GL swaps.
@@ -14,11 +16,13 @@
 static void Stamp(const char* step) {
     const char* log = getenv("DRELLION_STAMP_LOG");
     if (!log) return;
-    struct timespec now;
+    struct timespec now, cpu;
     clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     FILE* file = fopen(log, "a");
     if (!file) return;
-    fprintf(file, "%s %.6f\n", step, (double)now.tv_sec + (double)now.tv_nsec / 1e9);
+    fprintf(file, "%s %.6f %.6f\n", step, (double)now.tv_sec + (double)now.tv_nsec / 1e9,
+            (double)cpu.tv_sec + (double)cpu.tv_nsec / 1e9);
     fclose(file);
 }
 

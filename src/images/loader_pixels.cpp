@@ -1,5 +1,5 @@
 // The loading screen stretched and keyed straight into a window system's pixel words, with
-// integer weights and one blended source row per screen row: a few milliseconds at 1280 × 1024.
+// integer weights, each source row stretched across once.
 #include "images/loader_pixels.h"
 
 #include <algorithm>
@@ -66,8 +66,28 @@ std::uint32_t* Row(std::uint8_t* pixels, std::size_t strideBytes, int y) {
     return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * strideBytes);
 }
 
-// The background stretched over the whole output.
-void DrawBackground(const RgbPicture& picture, int width, int height, const Packer& pack, std::uint8_t* pixels,
+// A source row stretched across the output's width: each channel times 256, side by side.
+void StretchRow(const std::uint8_t* source, const std::vector<Sample>& columns, std::vector<std::uint32_t>& out) {
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        const Sample& column = columns[x];
+        const std::uint8_t* a = source + static_cast<std::size_t>(column.First) * 3;
+        const std::uint8_t* b = source + static_cast<std::size_t>(column.Second) * 3;
+        const std::uint32_t left = 256 - column.Weight;
+        for (int c = 0; c < 3; ++c) out[x * 3 + c] = a[c] * left + b[c] * column.Weight;
+    }
+}
+
+// XRGB8888's packing with its shifts known to the compiler (the common case, some times faster).
+struct XrgbPacker {
+    std::uint32_t operator()(std::uint32_t r, std::uint32_t g, std::uint32_t b) const {
+        return (r << 16) | (g << 8) | b;
+    }
+};
+
+// The background stretched over the whole output: each source row is stretched across once
+// (kept while the output rows use it), and each output row blends two such rows.
+template <typename Pack>
+void DrawBackground(const RgbPicture& picture, int width, int height, const Pack& pack, std::uint8_t* pixels,
                     std::size_t strideBytes) {
     if (picture.Width <= 0 || picture.Height <= 0) {
         for (int y = 0; y < height; ++y) std::fill_n(Row(pixels, strideBytes, y), width, pack(0, 0, 0));
@@ -75,24 +95,31 @@ void DrawBackground(const RgbPicture& picture, int width, int height, const Pack
     }
     const std::vector<Sample> columns = Samples(width, picture.Width);
     const std::vector<Sample> rows = Samples(height, picture.Height);
-    // The two source rows of a screen row blended, each channel times 256.
-    std::vector<std::uint32_t> blended(static_cast<std::size_t>(picture.Width) * 3);
+    // Two stretched source rows and which source rows they hold (-1: none yet).
+    std::vector<std::uint32_t> stretched[2] = {std::vector<std::uint32_t>(static_cast<std::size_t>(width) * 3),
+                                               std::vector<std::uint32_t>(static_cast<std::size_t>(width) * 3)};
+    int held[2] = {-1, -1};
+    const auto rowOf = [&](int sourceRow) -> const std::vector<std::uint32_t>& {
+        for (int i = 0; i < 2; ++i) {
+            if (held[i] == sourceRow) return stretched[i];
+        }
+        // The rows go down the picture: the one held longer is the one no longer needed.
+        const int slot = held[0] < held[1] ? 0 : 1;
+        StretchRow(picture.At(0, sourceRow), columns, stretched[slot]);
+        held[slot] = sourceRow;
+        return stretched[slot];
+    };
     for (int y = 0; y < height; ++y) {
         const Sample& row = rows[static_cast<std::size_t>(y)];
-        const std::uint8_t* top = picture.At(0, row.First);
-        const std::uint8_t* bottom = picture.At(0, row.Second);
-        for (std::size_t i = 0; i < blended.size(); ++i) {
-            blended[i] = top[i] * (256 - row.Weight) + bottom[i] * row.Weight;
-        }
+        const std::uint32_t* top = rowOf(row.First).data();
+        const std::uint32_t* bottom = rowOf(row.Second).data();
+        const std::uint32_t upper = 256 - row.Weight, lower = row.Weight;
         std::uint32_t* out = Row(pixels, strideBytes, y);
         for (int x = 0; x < width; ++x) {
-            const Sample& column = columns[static_cast<std::size_t>(x)];
-            const std::uint32_t* a = blended.data() + static_cast<std::size_t>(column.First) * 3;
-            const std::uint32_t* b = blended.data() + static_cast<std::size_t>(column.Second) * 3;
-            const std::uint32_t left = 256 - column.Weight;
-            out[x] = pack((a[0] * left + b[0] * column.Weight + 32768) >> 16,
-                          (a[1] * left + b[1] * column.Weight + 32768) >> 16,
-                          (a[2] * left + b[2] * column.Weight + 32768) >> 16);
+            const std::size_t at = static_cast<std::size_t>(x) * 3;
+            out[x] = pack((top[at] * upper + bottom[at] * lower + 32768) >> 16,
+                          (top[at + 1] * upper + bottom[at + 1] * lower + 32768) >> 16,
+                          (top[at + 2] * upper + bottom[at + 2] * lower + 32768) >> 16);
         }
     }
 }
@@ -123,7 +150,11 @@ void DrawLoaderPixels(const LoaderScene& scene, int width, int height, const Pix
                       std::size_t strideBytes) {
     if (width <= 0 || height <= 0 || !pixels) return;
     const Packer pack(masks);
-    DrawBackground(scene.Background, width, height, pack, pixels, strideBytes);
+    if (masks.Red == XrgbMasks.Red && masks.Green == XrgbMasks.Green && masks.Blue == XrgbMasks.Blue) {
+        DrawBackground(scene.Background, width, height, XrgbPacker(), pixels, strideBytes);
+    } else {
+        DrawBackground(scene.Background, width, height, pack, pixels, strideBytes);
+    }
     for (const LoaderCorner& corner : scene.Corners) DrawCorner(corner, width, height, pack, pixels, strideBytes);
 }
 
