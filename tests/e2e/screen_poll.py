@@ -145,9 +145,12 @@ def black_share(points):
 
 class Classifier:
     """Names what a sample shows: 'desk' (the colour the test painted the screen), 'black',
-    'loader' (the loading screen's picture), 'tunnel' (any other picture), 'part-black' (some
-    rows black) or 'mixed' (some rows the desk, others a picture). The rows of an X sample are
-    read one after another, so one sample may catch the screen before and after a change."""
+    'loader' (the loading screen's picture), 'tunnel' (any other picture), 'part-black' (black
+    rows beside the desk or the loading screen: a cleared window caught half way) or 'mixed'
+    (rows of the desk beside a picture). The rows of an X sample are read one after another, so
+    one sample may catch the screen before and after a change. Black rows beside rows of any
+    other picture are the tunnel's: its fade-in starts dark, and a dark group of pictures shows
+    rows of black then."""
 
     def __init__(self, desk, loader):
         self.desk = desk
@@ -162,18 +165,25 @@ class Classifier:
         return "picture"
 
     def __call__(self, points):
-        rows = {self._row(points[row * GRID:(row + 1) * GRID]) for row in range(GRID)}
-        if rows == {"desk"}:
+        rows = [self._row(points[row * GRID:(row + 1) * GRID]) for row in range(GRID)]
+        kinds = set(rows)
+        if kinds == {"desk"}:
             return "desk"
-        if rows == {"black"}:
+        if kinds == {"black"}:
             return "black"
-        if "black" in rows:
-            return "part-black"
-        if "desk" in rows:
-            return "mixed"
+        # The rows with a picture, and the loading screen's same rows.
+        shown = [point for row, kind in enumerate(rows) if kind == "picture"
+                 for point in points[row * GRID:(row + 1) * GRID]]
+        loader = [point for row, kind in enumerate(rows) if kind == "picture"
+                  for point in self.loader[row * GRID:(row + 1) * GRID]]
         # The loading screen differs from the reference by some 0.005 (the corners' logos, the
         # stretch), the dark start of the tunnel's fade-in by 0.04 or more.
-        return "loader" if difference(points, self.loader) < 0.02 else "tunnel"
+        like_loader = bool(shown) and difference(shown, loader) < 0.02
+        if "black" in kinds and ("desk" in kinds or like_loader):
+            return "part-black"
+        if "desk" in kinds:
+            return "mixed"
+        return "loader" if like_loader and "black" not in kinds else "tunnel"
 
 
 def record_start(screen, classify, process, until, timeout):
