@@ -73,13 +73,6 @@ void WaylandShowPlatform::EnsureToplevels() {
                        monitor.Area.Height};
         tunnels_.push_back(std::move(window));
     }
-    for (WaylandOutput* output : blackOutputs_) {
-        BlackWindow window;
-        window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
-        window.Area = output->Monitor().Area;
-        PaintBlack(window);
-        blacks_.push_back(std::move(window));
-    }
 }
 
 int WaylandShowPlatform::WidthOf(const TunnelWindow& window) {
@@ -125,6 +118,15 @@ void WaylandShowPlatform::EnsureWindows() {
         window.Surface =
             std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), WidthOf(window), HeightOf(window));
         window.Toplevel->TakeResize();
+    }
+    // The black windows come once the driver is loaded: a configure of theirs is then answered
+    // at once, not a driver's load later (sway shows a black window only after that answer).
+    for (WaylandOutput* output : blackOutputs_) {
+        BlackWindow window;
+        window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
+        window.Area = output->Monitor().Area;
+        PaintBlack(window);
+        blacks_.push_back(std::move(window));
     }
     // The swaps never block in EGL: the frame callbacks pace them, and a wait stays short.
     for (TunnelWindow& window : tunnels_) {

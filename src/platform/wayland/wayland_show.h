@@ -96,7 +96,7 @@ private:
 
     // Makes the windows and the GL context once; later calls do nothing.
     void EnsureWindows();
-    // Makes the full-screen toplevels once (the black ones painted), before any GL.
+    // Makes the tunnel's full-screen toplevels once, before any GL.
     void EnsureToplevels();
     // The size of a tunnel window: the compositor's, else its output's.
     static int WidthOf(const TunnelWindow& window);
