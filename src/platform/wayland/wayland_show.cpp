@@ -9,6 +9,7 @@
 
 #include "display/loader_drawing.h"
 #include "platform/wayland/wayland_black_buffer.h"
+#include "platform/wayland/wayland_loader_buffer.h"
 #include "platform/linux/linux_signals.h"
 #include "render/open_renderer.h"
 #include "render/renderer_unavailable.h"
@@ -61,21 +62,65 @@ std::vector<MonitorInfo> WaylandShowPlatform::ListMonitors() {
     return plan_.InGlWindow;
 }
 
-void WaylandShowPlatform::EnsureWindows() {
-    if (egl_ || released_) return;
-    egl_.emplace(connection_.Display());
+void WaylandShowPlatform::EnsureToplevels() {
+    if (toplevelsMade_ || released_) return;
+    toplevelsMade_ = true;
     for (WaylandOutput* output : tunnelOutputs_) {
         TunnelWindow window;
         window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
         const MonitorInfo monitor = output->Monitor();
         window.Area = {monitor.Area.X - plan_.Gl.X, monitor.Area.Y - plan_.Gl.Y, monitor.Area.Width,
                        monitor.Area.Height};
-        const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : monitor.Area.Width;
-        const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : monitor.Area.Height;
-        window.Surface = std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), width, height);
-        window.Toplevel->TakeResize();
         tunnels_.push_back(std::move(window));
     }
+}
+
+int WaylandShowPlatform::WidthOf(const TunnelWindow& window) {
+    return window.Toplevel->Width() > 0 ? window.Toplevel->Width() : window.Area.Width;
+}
+
+int WaylandShowPlatform::HeightOf(const TunnelWindow& window) {
+    return window.Toplevel->Height() > 0 ? window.Toplevel->Height() : window.Area.Height;
+}
+
+bool WaylandShowPlatform::PutLoaderBuffers(const LoaderScene& scene) {
+    bool all = true;
+    for (TunnelWindow& window : tunnels_) {
+        window.Loader = MakeLoaderBuffer(connection_.Shm(), scene, width_, height_, window.Area, WidthOf(window),
+                                         HeightOf(window));
+        if (!window.Loader) {
+            all = false;
+            continue;
+        }
+        wl_surface_attach(window.Toplevel->Surface(), window.Loader, 0, 0);
+        wl_surface_damage(window.Toplevel->Surface(), 0, 0, INT32_MAX, INT32_MAX);
+        wl_surface_commit(window.Toplevel->Surface());
+    }
+    connection_.Dispatch(0);  // sends the commits
+    return all;
+}
+
+void WaylandShowPlatform::DropLoaderBuffers() {
+    // Once a GL frame is committed over it the compositor needs the memory no more; the
+    // memory is never written again, so an early drop cannot change what shows.
+    for (TunnelWindow& window : tunnels_) {
+        if (!window.Loader) continue;
+        wl_buffer_destroy(window.Loader);
+        window.Loader = nullptr;
+    }
+}
+
+void WaylandShowPlatform::EnsureWindows() {
+    EnsureToplevels();
+    if (egl_ || released_) return;
+    egl_.emplace(connection_.Display());
+    for (TunnelWindow& window : tunnels_) {
+        window.Surface =
+            std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), WidthOf(window), HeightOf(window));
+        window.Toplevel->TakeResize();
+    }
+    // The black windows come once the driver is loaded: a configure of theirs is then answered
+    // at once, not a driver's load later (sway shows a black window only after that answer).
     for (WaylandOutput* output : blackOutputs_) {
         BlackWindow window;
         window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
@@ -140,13 +185,26 @@ void WaylandShowPlatform::OnBlackFrameDone(void* data, wl_callback* callback, st
 }
 
 void WaylandShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
-    EnsureWindows();
+    // Setting EGL up loads the GL driver, the slow part of the start: the loading screen goes
+    // up before it, drawn by the core into shared memory, and the driver loads behind it. The
+    // compositor shows the picture until the first GL frame replaces it.
+    EnsureToplevels();
     if (StopRequested()) return;
-    if (spanning_) spanning_->Bind();
-    DrawLoaderScene(*renderer_, scene, width_, height_);
-    Present();
-    renderer_->Finish();
-    connection_.Dispatch(0);
+    if (!PutLoaderBuffers(scene)) loaderScene_ = scene;  // for the GL context to draw
+    EnsureWindows();
+    DrawLoaderWithGl();
+}
+
+void WaylandShowPlatform::DrawLoaderWithGl() {
+    if (loaderScene_ && renderer_ && !StopRequested()) {
+        // No shared memory for the picture: it is drawn with GL, as the first frame.
+        if (spanning_) spanning_->Bind();
+        DrawLoaderScene(*renderer_, *loaderScene_, width_, height_);
+        Present();
+        renderer_->Finish();
+        connection_.Dispatch(0);
+    }
+    loaderScene_.reset();
 }
 
 void WaylandShowPlatform::PumpMessages() {
@@ -171,6 +229,7 @@ void WaylandShowPlatform::CreateGLWindow(const std::string& title) {
     EnsureWindows();
     for (TunnelWindow& window : tunnels_) window.Toplevel->SetTitle(title);
     for (BlackWindow& window : blacks_) window.Toplevel->SetTitle(title);
+    DrawLoaderWithGl();
     if (spanning_) spanning_->Bind();
 }
 
@@ -254,6 +313,7 @@ void WaylandShowPlatform::Present() {
     }
     if (!spanning_) {
         tunnels_.front().Surface->Swap();
+        DropLoaderBuffers();
         return;
     }
     for (TunnelWindow& window : tunnels_) {
@@ -265,6 +325,7 @@ void WaylandShowPlatform::Present() {
     }
     tunnels_.front().Surface->MakeCurrent();
     spanning_->Bind();
+    DropLoaderBuffers();
 }
 
 void WaylandShowPlatform::SwapBuffers() {
@@ -306,6 +367,7 @@ void WaylandShowPlatform::ReleaseWindows() {
     spanning_.reset();
     renderer_.reset();
     for (TunnelWindow& window : tunnels_) window.Surface.reset();
+    DropLoaderBuffers();
     tunnels_.clear();
     for (BlackWindow& window : blacks_) {
         if (window.Frame) wl_callback_destroy(window.Frame);

@@ -81,6 +81,7 @@ private:
         std::unique_ptr<WaylandToplevel> Toplevel;
         std::unique_ptr<WaylandEglSurface> Surface;
         PixelRect Area;  // in the frame's coordinates
+        wl_buffer* Loader = nullptr;  // the loading screen in shared memory, until a GL frame is shown
     };
     // One output kept black.
     struct BlackWindow {
@@ -95,6 +96,18 @@ private:
 
     // Makes the windows and the GL context once; later calls do nothing.
     void EnsureWindows();
+    // Makes the tunnel's full-screen toplevels once, before any GL.
+    void EnsureToplevels();
+    // The size of a tunnel window: the compositor's, else its output's.
+    static int WidthOf(const TunnelWindow& window);
+    static int HeightOf(const TunnelWindow& window);
+    // Puts the loading screen on each tunnel window in shared memory; false when one could not
+    // have its buffer.
+    bool PutLoaderBuffers(const LoaderScene& scene);
+    // Lets the loading screen's buffers go.
+    void DropLoaderBuffers();
+    // Draws the loading screen with GL where it could not go up in shared memory.
+    void DrawLoaderWithGl();
     // Gives a black window its picture.
     void PaintBlack(BlackWindow& window);
     // Paints again each black window the compositor configured since it was last painted.
@@ -129,6 +142,8 @@ private:
     wl_callback* frameCallback_ = nullptr;
     std::int64_t frameAskedMs_ = 0;
     bool closeQueued_ = false;
+    bool toplevelsMade_ = false;
+    std::optional<LoaderScene> loaderScene_;  // drawn with GL where shared memory failed
     bool released_ = false;
     bool gammaAsked_ = false;
     std::optional<WaylandDisplayGamma> gamma_;

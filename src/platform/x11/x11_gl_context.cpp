@@ -21,6 +21,12 @@ bool HasExtension(const char* list, const char* name) {
 }  // namespace
 
 GLXFBConfig X11GlContext::ChooseOwnConfig() {
+    GLXFBConfig chosen = ChooseOwnConfigOfVisual(0);
+    if (!chosen) throw ShowStartError(MessageId::NoGlxVisual);
+    return chosen;
+}
+
+GLXFBConfig X11GlContext::ChooseOwnConfigOfVisual(VisualID visual) {
     const int depths[][2] = {{24, 8}, {16, 8}, {24, 0}, {16, 0}, {1, 0}};
     for (const auto& [depth, stencil] : depths) {
         const int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
@@ -29,14 +35,16 @@ GLXFBConfig X11GlContext::ChooseOwnConfig() {
                                   GLX_STENCIL_SIZE, stencil, None};
         int count = 0;
         GLXFBConfig* configs = glXChooseFBConfig(display_, screen_, attributes, &count);
-        if (configs && count > 0) {
-            GLXFBConfig chosen = configs[0];
-            XFree(configs);
-            return chosen;
+        GLXFBConfig chosen = nullptr;
+        for (int i = 0; i < count && !chosen; ++i) {
+            int id = 0;
+            glXGetFBConfigAttrib(display_, configs[i], GLX_VISUAL_ID, &id);
+            if (visual == 0 || static_cast<VisualID>(id) == visual) chosen = configs[i];
         }
         if (configs) XFree(configs);
+        if (chosen) return chosen;
     }
-    throw ShowStartError(MessageId::NoGlxVisual);
+    return nullptr;
 }
 
 GLXFBConfig X11GlContext::ChooseConfigForWindow(::Window window) {

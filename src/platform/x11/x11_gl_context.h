@@ -18,6 +18,9 @@ public:
     // The closest to a double-buffered RGBA configuration with depth and an 8-bit stencil,
     // for a window of the saver's own. Throws ShowStartError.
     GLXFBConfig ChooseOwnConfig();
+    // As ChooseOwnConfig, among the configurations of `visual` alone (any visual when 0); null
+    // when none of them will do.
+    GLXFBConfig ChooseOwnConfigOfVisual(VisualID visual);
     // The configuration whose visual is `window`'s; null when the window is gone. Throws
     // ShowStartError when no configuration has its visual.
     GLXFBConfig ChooseConfigForWindow(::Window window);

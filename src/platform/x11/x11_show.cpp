@@ -15,6 +15,7 @@
 #include "platform/x11/x11_display_power.h"
 #include "platform/x11/x11_errors.h"
 #include "platform/x11/x11_gamma_watchdog.h"
+#include "platform/x11/x11_loader_image.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/linux/linux_signals.h"
 #include "render/open_renderer.h"
@@ -95,29 +96,21 @@ void X11ShowPlatform::EnsureWindowAndContext() {
     if (StopRequested()) return;
     GLXFBConfig config = nullptr;
     if (target_.OwnWindow) {
-        config = gl_->ChooseOwnConfig();
-        if (StopRequested()) return;  // the driver's load was slow: no window after a stop
-        XVisualInfo* visual = glXGetVisualFromFBConfig(display_, config);
-        if (!visual) throw ShowStartError(MessageId::GlxConfigHasNoVisual);
-        XSetWindowAttributes attributes{};
-        attributes.colormap = XCreateColormap(display_, root_, visual->visual, AllocNone);
-        attributes.override_redirect = True;
-        attributes.background_pixel = BlackPixel(display_, screen_);
-        attributes.border_pixel = 0;
-        attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | PointerMotionMask |
-                                StructureNotifyMask | ExposureMask;
-        window_ = XCreateWindow(display_, root_, windows_.Gl.X, windows_.Gl.Y, static_cast<unsigned>(input_.Width),
-                                static_cast<unsigned>(input_.Height),
-                                0, visual->depth, InputOutput, visual->visual,
-                                CWColormap | CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask,
-                                &attributes);
-        XFree(visual);
-        ownsWindow_ = true;
-        Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-        input_.Protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
-        input_.DeleteWindow = deleteWindow;
-        XSetWMProtocols(display_, window_, &deleteWindow, 1);
-        TakeTheScreen();
+        // The window of the loading screen keeps the show where a configuration of its visual
+        // will do: the GL frames then replace the picture in place.
+        if (window_) config = gl_->ChooseOwnConfigOfVisual(XVisualIDFromVisual(DefaultVisual(display_, screen_)));
+        if (!config) {
+            config = gl_->ChooseOwnConfig();
+            if (StopRequested()) return;  // the driver's load was slow: no window after a stop
+            XVisualInfo* visual = glXGetVisualFromFBConfig(display_, config);
+            if (!visual) throw ShowStartError(MessageId::GlxConfigHasNoVisual);
+            loaderWindow_ = window_;  // goes once the GL window shows the loading screen
+            window_ = CreateOwnWindow(visual->visual, visual->depth,
+                                      XCreateColormap(display_, root_, visual->visual, AllocNone));
+            XFree(visual);
+            TakeTheScreen();
+        }
+        if (StopRequested()) return;
     } else {
         config = gl_->ChooseConfigForWindow(window_);
         if (!config) hostGone_ = true;
@@ -137,17 +130,62 @@ void X11ShowPlatform::EnsureWindowAndContext() {
     } catch (const RendererUnavailable& error) {
         throw ShowStartError(MessageId::GlSetupFailed, {error.what(), "0"});
     }
+    TakeOverLoadingScreen();
+}
+
+void X11ShowPlatform::TakeOverLoadingScreen() {
+    // Where the picture is already in the GL window, the first tunnel frame replaces it. A new
+    // window (its background None: nothing is cleared when it maps) gets the loading screen
+    // drawn with GL before the one under it goes. A locker's window is asked for just before
+    // the drawing: drawing into one that is gone upsets Mesa's software renderer.
+    const bool drawWithGl = loaderImage_ == LoaderImageWay::NotPut || loaderWindow_ != 0;
+    if (loaderScene_ && drawWithGl && !StopRequested() && !HostWindowGone()) {
+        DrawLoaderScene(*renderer_, *loaderScene_, input_.Width, input_.Height);
+        glXSwapBuffers(display_, window_);
+        renderer_->Finish();
+    }
+    loaderScene_.reset();
+    if (loaderWindow_) {
+        XDestroyWindow(display_, loaderWindow_);
+        loaderWindow_ = 0;
+    }
+}
+
+::Window X11ShowPlatform::CreateOwnWindow(Visual* visual, int depth, Colormap colormap) {
+    // No background: the server clears nothing when the window maps, so what was on screen
+    // stays until the loading screen or the first GL frame comes.
+    XSetWindowAttributes attributes{};
+    attributes.colormap = colormap;
+    attributes.override_redirect = True;
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | PointerMotionMask | StructureNotifyMask |
+                            ExposureMask;
+    const unsigned long mask = (colormap ? CWColormap : 0) | CWOverrideRedirect | CWBackPixmap | CWBorderPixel |
+                               CWEventMask;
+    const ::Window window = XCreateWindow(display_, root_, windows_.Gl.X, windows_.Gl.Y,
+                                          static_cast<unsigned>(input_.Width), static_cast<unsigned>(input_.Height), 0,
+                                          depth, InputOutput, visual, mask, &attributes);
+    ownsWindow_ = true;
+    Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    input_.Protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    input_.DeleteWindow = deleteWindow;
+    input_.Window = window;
+    XSetWMProtocols(display_, window, &deleteWindow, 1);
+    return window;
 }
 
 void X11ShowPlatform::TakeTheScreen() {
     // An invisible cursor for the whole show.
-    static const char empty[8] = {};
-    Pixmap pixmap = XCreateBitmapFromData(display_, window_, empty, 8, 8);
-    XColor black{};
-    blankCursor_ = XCreatePixmapCursor(display_, pixmap, pixmap, &black, &black, 0, 0);
-    XFreePixmap(display_, pixmap);
+    if (!blankCursor_) {
+        static const char empty[8] = {};
+        Pixmap pixmap = XCreateBitmapFromData(display_, window_, empty, 8, 8);
+        XColor black{};
+        blankCursor_ = XCreatePixmapCursor(display_, pixmap, pixmap, &black, &black, 0, 0);
+        XFreePixmap(display_, pixmap);
+        CoverBlackMonitors();
+    }
     XDefineCursor(display_, window_, blankCursor_);
-    CoverBlackMonitors();
     XMapRaised(display_, window_);
     // Wait until the window is on screen before focusing and grabbing.
     for (int i = 0; i < 200; ++i) {
@@ -195,15 +233,19 @@ void X11ShowPlatform::CoverBlackMonitors() {
 }
 
 void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
-    EnsureWindowAndContext();
-    // Loading the driver and the loader's first drawing are the slow parts of the start: after
-    // a stop (a screen locker deactivating right after starting us) the core ends the loading
-    // next, and nothing more is set up or drawn first. A locker's window is asked for just
-    // before the drawing: drawing into one that is gone upsets Mesa's software renderer.
-    if (!gl_->Exists() || StopRequested() || HostWindowGone()) return;
-    DrawLoaderScene(*renderer_, scene, input_.Width, input_.Height);
-    glXSwapBuffers(display_, window_);
-    renderer_->Finish();
+    // Loading the GL driver is the slow part of the start: the loading screen goes up before
+    // it, drawn by the core into an image on the window (in the default visual, which the GL
+    // context usually takes over), and the driver loads behind it. After a stop (a screen
+    // locker deactivating right after starting us) the core ends the loading next, and nothing
+    // more is set up or drawn first.
+    if (StopRequested() || HostWindowGone()) return;
+    if (target_.OwnWindow && !window_) {
+        window_ = CreateOwnWindow(nullptr, CopyFromParent, 0);  // the root's visual and depth
+        TakeTheScreen();
+    }
+    loaderScene_ = scene;  // for a GL window that must draw it again
+    loaderImage_ = PutLoaderImage(display_, window_, scene, input_.Width, input_.Height);
+    if (!StopRequested()) EnsureWindowAndContext();
 }
 
 void X11ShowPlatform::PumpMessages() {
@@ -318,6 +360,10 @@ void X11ShowPlatform::ReleaseResources() {
         XUndefineCursor(display_, window_);
         XDestroyWindow(display_, window_);
         window_ = 0;
+    }
+    if (loaderWindow_) {
+        XDestroyWindow(display_, loaderWindow_);
+        loaderWindow_ = 0;
     }
     for (const ::Window black : blackWindows_) XDestroyWindow(display_, black);
     blackWindows_.clear();

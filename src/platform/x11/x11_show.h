@@ -16,6 +16,7 @@
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gl_context.h"
 #include "platform/x11/x11_input.h"
+#include "platform/x11/x11_loader_image.h"
 #include "render/renderer.h"
 
 namespace drellion {
@@ -70,6 +71,12 @@ public:
 private:
     // Makes the window and the GL context once; later calls do nothing.
     void EnsureWindowAndContext();
+    // A full-screen window of our own over the GL window's area, without a background, in
+    // `visual` and `depth` (the root's when null and 0) and `colormap` (the root's when 0).
+    ::Window CreateOwnWindow(Visual* visual, int depth, Colormap colormap);
+    // Once the GL context is current: the loading screen drawn with GL where the window does
+    // not show it yet, and the loading screen's own window away.
+    void TakeOverLoadingScreen();
     // Maps our window and the black ones on top, focuses ours, grabs keyboard and pointer,
     // hides the cursor.
     void TakeTheScreen();
@@ -91,6 +98,9 @@ private:
     ::Window root_ = 0;
     ::Window window_ = 0;
     bool ownsWindow_ = false;
+    ::Window loaderWindow_ = 0;  // the loading screen's, while a GL window of another visual replaces it
+    LoaderImageWay loaderImage_ = LoaderImageWay::NotPut;  // how the loading screen reached window_
+    std::optional<LoaderScene> loaderScene_;  // until the GL context has taken over
     ShowWindows windows_;  // where our own GL window and the black windows go
     std::vector<::Window> blackWindows_;
     std::optional<X11GlContext> gl_;

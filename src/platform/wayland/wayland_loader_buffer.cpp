@@ -1,0 +1,71 @@
+// The loading screen drawn by the core straight into a sealed-size memfd the compositor maps.
+#include "platform/wayland/wayland_loader_buffer.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "images/loader_pixels.h"
+
+namespace drellion {
+namespace {
+
+// Fills `pixels` (width × height words, `stride` bytes a row) with the part `area` of the
+// loading screen drawn over the whole frame.
+void PaintLoaderPart(const LoaderScene& scene, int frameWidth, int frameHeight, const PixelRect& area, int width,
+                     int height, std::uint8_t* pixels, std::size_t stride) {
+    if (area.X == 0 && area.Y == 0 && area.Width == frameWidth && area.Height == frameHeight &&
+        width == frameWidth && height == frameHeight) {
+        DrawLoaderPixels(scene, width, height, XrgbMasks, pixels, stride);
+        return;
+    }
+    // One output of several: the whole frame first, then the output's part, nearest pixel.
+    const std::size_t frameStride = static_cast<std::size_t>(frameWidth) * 4;
+    std::vector<std::uint8_t> frame(frameStride * static_cast<std::size_t>(frameHeight));
+    DrawLoaderPixels(scene, frameWidth, frameHeight, XrgbMasks, frame.data(), frameStride);
+    for (int y = 0; y < height; ++y) {
+        int sy = area.Y + static_cast<int>(static_cast<long long>(y) * area.Height / height);
+        sy = sy < 0 ? 0 : sy >= frameHeight ? frameHeight - 1 : sy;
+        for (int x = 0; x < width; ++x) {
+            int sx = area.X + static_cast<int>(static_cast<long long>(x) * area.Width / width);
+            sx = sx < 0 ? 0 : sx >= frameWidth ? frameWidth - 1 : sx;
+            std::memcpy(pixels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4,
+                        frame.data() + static_cast<std::size_t>(sy) * frameStride + static_cast<std::size_t>(sx) * 4, 4);
+        }
+    }
+}
+
+}  // namespace
+
+wl_buffer* MakeLoaderBuffer(wl_shm* shm, const LoaderScene& scene, int frameWidth, int frameHeight,
+                            const PixelRect& area, int width, int height) {
+    if (!shm || width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0) return nullptr;
+    const std::int64_t size = static_cast<std::int64_t>(width) * height * 4;
+    if (size > INT32_MAX) return nullptr;
+    const int fd = memfd_create("drellion-loader", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return nullptr;
+    wl_buffer* buffer = nullptr;
+    void* memory = MAP_FAILED;
+    if (ftruncate(fd, size) == 0) {
+        memory = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
+    if (memory != MAP_FAILED) {
+        PaintLoaderPart(scene, frameWidth, frameHeight, area, width, height, static_cast<std::uint8_t*>(memory),
+                        static_cast<std::size_t>(width) * 4);
+        munmap(memory, static_cast<std::size_t>(size));
+        // The compositor maps the size given: it can neither shrink nor grow under it.
+        fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+        wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(size));
+        buffer = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
+        wl_shm_pool_destroy(pool);  // the buffer keeps the memory
+    }
+    close(fd);
+    return buffer;
+}
+
+}  // namespace drellion
