@@ -1,6 +1,7 @@
 """Monitors plugged in, unplugged and moved with xrandr on Xorg's dummy driver while a show
 runs, and what the show's windows look like afterwards: shared by the hot-plug test and its
 benchmark."""
+import json
 import re
 import subprocess
 import time
@@ -55,3 +56,21 @@ OFF = (("--output", "DUMMY1", "--off"), (1280, 1024), [])
 ON_RIGHT = (("--output", "DUMMY1", "--mode", "1280x1024_60", "--right-of", "DUMMY0"), (2560, 1024),
             [(1280, 0, 1280, 1024)])
 BELOW = (("--output", "DUMMY1", "--below", "DUMMY0"), (1280, 2048), [(0, 1024, 1280, 1024)])
+
+
+def sway_windows(sway, pid):
+    """{active output name: how many windows of process `pid` it shows} on a sway."""
+    tree = json.loads(sway.swaymsg("-t", "get_tree", "-r"))
+
+    def count(node):
+        own = 1 if node.get("pid") == pid else 0
+        return own + sum(count(child) for child in node.get("nodes", []) + node.get("floating_nodes", []))
+
+    return {output["name"]: count(output) for output in tree.get("nodes", [])
+            if output.get("type") == "output" and output.get("active", True) and output["name"] != "__i3"}
+
+
+def sway_laid_out(sway, pid):
+    """True when every active output of the sway shows exactly one window of process `pid`."""
+    windows = sway_windows(sway, pid)
+    return bool(windows) and all(count == 1 for count in windows.values())

@@ -115,6 +115,13 @@ void WaylandConnection::Bind() {
     if (!compositor_) throw ShowStartError(MessageId::WaylandLacks, {"wl_compositor"});
     if (!wmBase_) throw ShowStartError(MessageId::WaylandLacks, {"xdg_wm_base (xdg-shell)"});
     if (outputs_.empty()) throw ShowStartError(MessageId::WaylandNoOutput);
+    bound_ = true;
+}
+
+bool WaylandConnection::TakeOutputsChanged() {
+    const bool changed = outputsChanged_;
+    outputsChanged_ = false;
+    return changed;
 }
 
 WaylandConnection::~WaylandConnection() {
@@ -174,13 +181,27 @@ void WaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32_
         output->Connector = "output-" + std::to_string(name);
         output->Output = static_cast<wl_output*>(bind(&wl_output_interface, 4));
         wl_output_add_listener(output->Output, &OutputListener, output.get());
+        if (self->bound_) {
+            // Plugged in during the show: described like the first ones, then laid out.
+            if (self->xdgOutputManager_) {
+                output->XdgOutput = zxdg_output_manager_v1_get_xdg_output(self->xdgOutputManager_, output->Output);
+                zxdg_output_v1_add_listener(output->XdgOutput, &XdgOutputListener, output.get());
+            }
+            self->outputsChanged_ = true;
+        }
         self->outputs_.push_back(std::move(output));
     }
 }
 
-void WaylandConnection::OnGlobalRemove(void*, wl_registry*, std::uint32_t) {
-    // An output unplugged during the show: the compositor takes its surfaces off, and the show
-    // goes on on the others; nothing here refers to it by name afterwards.
+void WaylandConnection::OnGlobalRemove(void* data, wl_registry*, std::uint32_t name) {
+    // An output unplugged during the show: the show lays itself out on the others.
+    auto* self = static_cast<WaylandConnection*>(data);
+    for (const auto& output : self->outputs_) {
+        if (output->Name == name && !output->Gone) {
+            output->Gone = true;
+            self->outputsChanged_ = true;
+        }
+    }
 }
 
 bool WaylandConnection::Dispatch(int ms) {

@@ -38,15 +38,28 @@ WaylandShowPlatform::WaylandShowPlatform(MonitorMode monitors) : mode_(monitors)
     for (const auto& output : connection_.Outputs()) listed.push_back(output->Monitor());
     const MonitorInfo first = listed.front();
     plan_ = PlanShowWindows(listed, mode_, first.Area);
-    for (const auto& output : connection_.Outputs()) {
-        const PixelRect area = output->Monitor().Area;
-        if (area.Width <= 0 || area.Height <= 0) continue;  // not described: nothing to cover
-        (Inside(area, plan_.Gl) ? tunnelOutputs_ : blackOutputs_).push_back(output.get());
-    }
-    if (tunnelOutputs_.empty()) tunnelOutputs_.push_back(connection_.Outputs().front().get());
+    SortOutputs();
     width_ = plan_.Gl.Width;
     height_ = plan_.Gl.Height;
     connection_.Roundtrip();  // the seat's devices and keymap
+}
+
+void WaylandShowPlatform::SortOutputs() {
+    tunnelOutputs_.clear();
+    blackOutputs_.clear();
+    for (const auto& output : connection_.Outputs()) {
+        const PixelRect area = output->Monitor().Area;
+        if (output->Gone || area.Width <= 0 || area.Height <= 0) continue;  // nothing to cover
+        (Inside(area, plan_.Gl) ? tunnelOutputs_ : blackOutputs_).push_back(output.get());
+    }
+    if (tunnelOutputs_.empty()) {
+        for (const auto& output : connection_.Outputs()) {
+            if (output->Gone) continue;
+            tunnelOutputs_.push_back(output.get());
+            std::erase(blackOutputs_, output.get());
+            break;
+        }
+    }
 }
 
 WaylandShowPlatform::~WaylandShowPlatform() {
@@ -65,24 +78,11 @@ void WaylandShowPlatform::EnsureWindows() {
     if (egl_ || released_) return;
     egl_.emplace(connection_.Display());
     for (WaylandOutput* output : tunnelOutputs_) {
-        TunnelWindow window;
-        window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
-        const MonitorInfo monitor = output->Monitor();
-        window.Area = {monitor.Area.X - plan_.Gl.X, monitor.Area.Y - plan_.Gl.Y, monitor.Area.Width,
-                       monitor.Area.Height};
-        const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : monitor.Area.Width;
-        const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : monitor.Area.Height;
-        window.Surface = std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), width, height);
-        window.Toplevel->TakeResize();
-        tunnels_.push_back(std::move(window));
+        const PixelRect area = output->Monitor().Area;
+        tunnels_.push_back(
+            MakeTunnelWindow(output, {area.X - plan_.Gl.X, area.Y - plan_.Gl.Y, area.Width, area.Height}));
     }
-    for (WaylandOutput* output : blackOutputs_) {
-        BlackWindow window;
-        window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
-        window.Area = output->Monitor().Area;
-        PaintBlack(window);
-        blacks_.push_back(std::move(window));
-    }
+    for (WaylandOutput* output : blackOutputs_) blacks_.push_back(MakeBlackWindow(output));
     // The swaps never block in EGL: the frame callbacks pace them, and a wait stays short.
     for (TunnelWindow& window : tunnels_) {
         window.Surface->MakeCurrent();
@@ -100,6 +100,35 @@ void WaylandShowPlatform::EnsureWindows() {
         width_ = tunnels_.front().Toplevel->Width() > 0 ? tunnels_.front().Toplevel->Width() : width_;
         height_ = tunnels_.front().Toplevel->Height() > 0 ? tunnels_.front().Toplevel->Height() : height_;
     }
+}
+
+WaylandShowPlatform::TunnelWindow WaylandShowPlatform::MakeTunnelWindow(WaylandOutput* output, const PixelRect& area) {
+    TunnelWindow window;
+    window.Output = output;
+    window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
+    window.Area = area;
+    const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : area.Width;
+    const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : area.Height;
+    window.Surface = std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), width, height);
+    window.Toplevel->TakeResize();
+    return window;
+}
+
+WaylandShowPlatform::BlackWindow WaylandShowPlatform::MakeBlackWindow(WaylandOutput* output) {
+    BlackWindow window;
+    window.Output = output;
+    window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
+    window.Area = output->Monitor().Area;
+    PaintBlack(window);
+    return window;
+}
+
+void WaylandShowPlatform::DropBlackWindow(BlackWindow& window) {
+    if (window.Frame) wl_callback_destroy(window.Frame);
+    window.Frame = nullptr;
+    window.Toplevel.reset();
+    if (window.Buffer) wl_buffer_destroy(window.Buffer);
+    window.Buffer = nullptr;
 }
 
 void WaylandShowPlatform::PaintBlack(BlackWindow& window) {
@@ -190,6 +219,7 @@ int WaylandShowPlatform::RefreshRateHz() {
 }
 
 void WaylandShowPlatform::QueueWindowEvents() {
+    if (connection_.TakeOutputsChanged()) FollowOutputs();
     for (TunnelWindow& window : tunnels_) {
         if (window.Toplevel->CloseRequested() && !closeQueued_) {
             closeQueued_ = true;
@@ -307,11 +337,7 @@ void WaylandShowPlatform::ReleaseWindows() {
     renderer_.reset();
     for (TunnelWindow& window : tunnels_) window.Surface.reset();
     tunnels_.clear();
-    for (BlackWindow& window : blacks_) {
-        if (window.Frame) wl_callback_destroy(window.Frame);
-        window.Toplevel.reset();
-        if (window.Buffer) wl_buffer_destroy(window.Buffer);
-    }
+    for (BlackWindow& window : blacks_) DropBlackWindow(window);
     blacks_.clear();
     egl_.reset();
     seat_.reset();
