@@ -101,7 +101,8 @@ class MonitorHotplugTest(SaverTestCase):
         self.assertEqual([self.display.ramp(crtc) == own for crtc, own in zip(self.crtcs, CALIBRATION)],
                          [True, True], "each CRTC's own ramp back")
         self.assertEqual(self.data_files(), ["Hollowvane-2007.set"])
-        self.assertEqual(os.listdir(self.runtime), [], "no gamma record left")
+        for record in os.listdir(self.runtime):  # the record's file stays, empty, for a process waiting on its lock
+            self.assertEqual(os.path.getsize(os.path.join(self.runtime, record)), 0, f"{record} holds no show")
 
     def test_all_a_monitor_unplugged_and_back_gets_its_tunnel_again(self):
         self.write_settings("all")

@@ -34,7 +34,9 @@ void OnMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std
     if (refresh > 0) output->RefreshMilliHz = refresh;
 }
 
-void OnDone(void*, wl_output*) {}
+void OnDone(void* data, wl_output*) {
+    static_cast<WaylandOutput*>(data)->Described = true;
+}
 
 void OnScale(void* data, wl_output*, std::int32_t factor) {
     static_cast<WaylandOutput*>(data)->Scale = std::max(factor, 1);
@@ -116,11 +118,16 @@ void WaylandConnection::Bind() {
     if (!wmBase_) throw ShowStartError(MessageId::WaylandLacks, {"xdg_wm_base (xdg-shell)"});
     if (outputs_.empty()) throw ShowStartError(MessageId::WaylandNoOutput);
     bound_ = true;
+    for (const auto& output : outputs_) output->Described = false;
 }
 
 bool WaylandConnection::TakeOutputsChanged() {
-    const bool changed = outputsChanged_;
+    bool changed = outputsChanged_;
     outputsChanged_ = false;
+    for (const auto& output : outputs_) {
+        changed = changed || output->Described;
+        output->Described = false;
+    }
     return changed;
 }
 

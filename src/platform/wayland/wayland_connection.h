@@ -36,6 +36,7 @@ struct WaylandOutput {
     int RefreshMilliHz = 60000;
     std::string Connector;   // wl_output v4's name, else "output-<registry name>"
     bool Gone = false;       // the compositor took the output away (unplugged, disabled)
+    bool Described = false;  // a description ended (wl_output.done) since TakeOutputsChanged
 
     // The monitor as the monitor rule sees it: xdg-output's logical place and size, else
     // wl_output's place and the mode divided by the scale.
@@ -67,7 +68,8 @@ public:
     // Every output, in the order the compositor announced them (the first one first); those
     // taken away since are marked Gone and stay, so that nothing pointing at them dangles.
     const std::vector<std::unique_ptr<WaylandOutput>>& Outputs() const { return outputs_; }
-    // True once per change of the outputs since the last call: one came or went.
+    // True once per change of the outputs since the last call: one came, went, or was
+    // described anew (moved, another mode).
     bool TakeOutputsChanged();
     // The WAYLAND_DISPLAY name, for messages.
     const std::string& Name() const { return name_; }
