@@ -22,6 +22,7 @@ bool FrameLoop::DrainEvents(const FrameSteps& steps, bool dropMoves) {
         const EventOutcome outcome = input_.Handle(event);
         if (outcome == EventOutcome::LeaveNow) return false;
         if (outcome == EventOutcome::Resize && steps.Resize) steps.Resize(event.Width, event.Height);
+        if (outcome == EventOutcome::Relayout && steps.Relayout) steps.Relayout();
     }
     return !input_.QuitRequested && !show_.StopRequested();
 }

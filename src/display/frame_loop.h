@@ -22,6 +22,7 @@ struct FramePacing {
 struct FrameSteps {
     std::function<void(int width, int height)> Resize;  // the window changed size
     std::function<void(int fps)> Draw;                   // draws one frame with the FPS figure
+    std::function<void()> Relayout = nullptr;            // the desk's monitors changed
 };
 
 // The longest wait of a pass while the display sleeps: a stop is seen this soon.

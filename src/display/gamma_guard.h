@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "display/gamma_record.h"
 #include "platform/platform.h"
@@ -24,6 +26,11 @@ public:
     // Gives back the ramps the outputs had before the first live show on the display, unless
     // another show still runs there. Any thread may call it, the first call does the work.
     void Restore();
+    // The display's outputs changed: an output that came gets the show's ramp, its own ramp
+    // recorded first (in the shared record and for the watchdog) to be given back at the end;
+    // an output that went is written no more, and is given nothing back. Any thread may call
+    // it; after Restore it does nothing.
+    void FollowOutputs();
 
 private:
     ShowPlatform& show_;
@@ -31,6 +38,8 @@ private:
     ShowEntry self_;        // this show in the display's record
     DisplayGamma* gamma_ = nullptr;
     OutputRamps before_;
+    double exponent_ = 1.0;
+    std::vector<std::string> present_;  // the outputs the display had when last looked at
     std::unique_ptr<GammaWatchdog> watchdog_;
     bool joined_ = false;
     std::mutex restoring_;  // one Restore at a time: the show's thread's or the quick end's

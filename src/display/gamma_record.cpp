@@ -157,6 +157,27 @@ SharedGammaRecord ParseGammaRecord(std::string_view text) {
     return parsed.Damaged ? SharedGammaRecord{} : parsed.Record;
 }
 
+OutputRamps RecordNewOutputs(DisplayGamma& gamma, const OutputRamps& added) {
+    OutputRamps giveBack = added;
+    gamma.EditSharedRecord([&](const std::string& text) {
+        SharedGammaRecord record = ParseGammaRecord(text);
+        if (record.LiveShows.empty()) return text;
+        for (OutputRamp& output : giveBack) {
+            const auto known = std::find_if(record.Before.begin(), record.Before.end(), [&](const OutputRamp& r) {
+                return r.Output == output.Output && r.Ramps.Red.size() == output.Ramps.Red.size();
+            });
+            if (known != record.Before.end()) {
+                output = *known;
+            } else {
+                std::erase_if(record.Before, [&](const OutputRamp& r) { return r.Output == output.Output; });
+                record.Before.push_back(output);
+            }
+        }
+        return FormatGammaRecord(record);
+    });
+    return giveBack;
+}
+
 SharedGammaRecord ParseWatchdogNote(std::string_view text) {
     // Only the show's own entry counts, and only as the note's first line.
     std::istringstream first{std::string(text.substr(0, text.find('\n')))};

@@ -65,6 +65,12 @@ OutputRamps JoinDisplayShows(DisplayGamma& gamma, const ShowEntry& show, const O
 std::optional<OutputRamps> LeaveDisplayShows(DisplayGamma& gamma, const ShowEntry& show, const OutputRamps& fallback,
                                              const ProcessCheck& running);
 
+// Outputs that came while a show runs, with their own ramps (`added`): each joins the record's
+// ramps before the first live show unless the record has that output's ramp already (it came
+// back, or another show recorded it first). The ramps to give back to them. A record without
+// a live show (none kept, or it was damaged) is left as it is.
+OutputRamps RecordNewOutputs(DisplayGamma& gamma, const OutputRamps& added);
+
 // What the show tells its watchdog: its entry and the ramps to give back, then, after a clean
 // end, the done line.
 std::string WatchdogNote(const ShowEntry& show, const OutputRamps& before);

@@ -5,7 +5,7 @@ namespace drellion {
 
 EventOutcome ShowInput::Handle(const Event& event) {
     if (event.Code == VkF4 && event.AltDown && event.Kind != EventKind::MouseMove &&
-        event.Kind != EventKind::Size) {
+        event.Kind != EventKind::Size && event.Kind != EventKind::DisplayChange) {
         return EventOutcome::LeaveNow;
     }
     switch (event.Kind) {
@@ -29,6 +29,8 @@ EventOutcome ShowInput::Handle(const Event& event) {
         break;
     case EventKind::Size:
         return EventOutcome::Resize;
+    case EventKind::DisplayChange:
+        return EventOutcome::Relayout;
     case EventKind::SysKeyDown:
     case EventKind::SysChar:
         break;  // Alt alone, F10 and other Alt combinations do not end the show

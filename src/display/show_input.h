@@ -13,6 +13,7 @@ enum class EventOutcome {
     Continue,
     LeaveNow,  // Alt+F4 (or any code 0x73 with Alt down): the loop ends at once
     Resize,    // the window changed size
+    Relayout,  // the desk's monitors changed
 };
 
 // The show's input state: key table, quit flag, mouse-move count, and the queue of events

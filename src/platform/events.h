@@ -25,6 +25,7 @@ enum class EventKind {
     Close,       // the window is asked to close or was destroyed
     Quit,        // the show was asked to end (a click or the 40th mouse move posts it)
     Size,        // Width × Height
+    DisplayChange,  // monitors came, went or moved (WM_DISPLAYCHANGE); the shell re-planned its windows
 };
 
 // One event.

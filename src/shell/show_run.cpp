@@ -69,7 +69,8 @@ bool ShowRun::Load() {
                   windowHeight_ = height;
                   layout_ = LayOutMonitors(monitors_, state_.Settings.Monitors, {0, 0, width, height});
               },
-              [this](int fps) { Draw(fps); }};
+              [this](int fps) { Draw(fps); },
+              [this] { Relayout(); }};
     loop_->Begin({vsync, show_.RefreshRateHz()});
     return true;
 }
@@ -87,6 +88,16 @@ void ShowRun::Draw(int fps) {
     ComposeMonitors(renderer, state_.Frame, layout_, windowHeight_,
                     {state_.Tunnel, state_.Drawing, state_.Textures.Font_Texture, state_.Settings, state_.Overlays,
                      fps, clock_.LocalTime()});
+}
+
+void ShowRun::Relayout() {
+    // The shell has moved its windows by the monitor rule: the tunnel goes where they now are,
+    // and the outputs' ramps follow the outputs there are.
+    monitors_ = show_.ListMonitors();
+    const DisplayMetrics window = show_.MeasureDisplay();
+    windowHeight_ = window.Height;
+    layout_ = LayOutMonitors(monitors_, state_.Settings.Monitors, {0, 0, window.Width, window.Height});
+    gamma_->FollowOutputs();
 }
 
 bool ShowRun::Pass() { return !ended_ && loop_ && loop_->RunPass(steps_); }

@@ -55,6 +55,8 @@ public:
 private:
     // Draws one frame with the FPS figure `fps`.
     void Draw(int fps);
+    // The desk's monitors changed: lays the show out again on them.
+    void Relayout();
 
     const ShowLaunch& launch_;
     ShowPlatform& show_;

@@ -196,6 +196,13 @@ class Sway(_Compositor):
             self.keyboard.kill()
             self.keyboard.wait(timeout=10)
 
+    def swaymsg(self, *args):
+        """Runs swaymsg against this sway (its IPC socket is in the runtime folder) and returns
+        its output."""
+        sockets = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
+        return subprocess.run(["swaymsg", "-s", sockets[0], *args], env=self.env(), check=True, timeout=30,
+                              capture_output=True, text=True).stdout
+
     def type_key(self, key):
         """Presses and releases one key (an XKB keysym name) on a virtual keyboard."""
         subprocess.run(["wtype", "-k", key], env=self.env(), check=True, timeout=30)

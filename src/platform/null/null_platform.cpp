@@ -45,6 +45,7 @@ bool NullDisplayGamma::WriteRamps(const OutputRamps& ramps) {
         for (OutputRamp& own : state_.Ramps) {
             if (own.Output == output.Output && own.Ramps.Red.size() == output.Ramps.Red.size()) {
                 own.Ramps = output.Ramps;
+                state_.Written.push_back(own.Output);
                 any = true;
             }
         }

@@ -32,6 +32,7 @@ struct NullDisplayState {
     bool Reachable = true;         // false: the connection is gone, writes fail
     bool WatchdogStarts = true;    // false: no watchdog can be started
     std::string WatchdogNotes;     // everything shows told their watchdog
+    std::vector<std::string> Written;  // the outputs whose ramp was set, in order
 };
 
 // DisplayGamma over a NullDisplayState; every write is logged as "WriteGamma".
@@ -55,7 +56,7 @@ public:
     NullShowPlatform(CallLog& log, NullDisplayState& display, FakeClock& clock)
         : log_(log), display_(display), gamma_(log, display), clock_(clock) {}
 
-    DisplayMetrics MeasureDisplay() override { return {320, 240, 24}; }
+    DisplayMetrics MeasureDisplay() override { return Metrics; }
     std::vector<MonitorInfo> ListMonitors() override { return Monitors; }
     void ShowLoadingScreen(const LoaderScene&) override {
         log_.push_back("ShowLoadingScreen");
@@ -88,6 +89,7 @@ public:
     }
 
     std::vector<MonitorInfo> Monitors;  // none: the window is one monitor
+    DisplayMetrics Metrics{320, 240, 24};  // the show's window
     NullRenderer Drawing;               // what the show drew
     std::deque<Event> Script;   // events handed out once `EventsAfterFrame` frames were drawn
     int EventsAfterFrame = 3;

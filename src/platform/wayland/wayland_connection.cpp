@@ -34,7 +34,9 @@ void OnMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std
     if (refresh > 0) output->RefreshMilliHz = refresh;
 }
 
-void OnDone(void*, wl_output*) {}
+void OnDone(void* data, wl_output*) {
+    static_cast<WaylandOutput*>(data)->Described = true;
+}
 
 void OnScale(void* data, wl_output*, std::int32_t factor) {
     static_cast<WaylandOutput*>(data)->Scale = std::max(factor, 1);
@@ -115,6 +117,18 @@ void WaylandConnection::Bind() {
     if (!compositor_) throw ShowStartError(MessageId::WaylandLacks, {"wl_compositor"});
     if (!wmBase_) throw ShowStartError(MessageId::WaylandLacks, {"xdg_wm_base (xdg-shell)"});
     if (outputs_.empty()) throw ShowStartError(MessageId::WaylandNoOutput);
+    bound_ = true;
+    for (const auto& output : outputs_) output->Described = false;
+}
+
+bool WaylandConnection::TakeOutputsChanged() {
+    bool changed = outputsChanged_;
+    outputsChanged_ = false;
+    for (const auto& output : outputs_) {
+        changed = changed || output->Described;
+        output->Described = false;
+    }
+    return changed;
 }
 
 WaylandConnection::~WaylandConnection() {
@@ -174,13 +188,27 @@ void WaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32_
         output->Connector = "output-" + std::to_string(name);
         output->Output = static_cast<wl_output*>(bind(&wl_output_interface, 4));
         wl_output_add_listener(output->Output, &OutputListener, output.get());
+        if (self->bound_) {
+            // Plugged in during the show: described like the first ones, then laid out.
+            if (self->xdgOutputManager_) {
+                output->XdgOutput = zxdg_output_manager_v1_get_xdg_output(self->xdgOutputManager_, output->Output);
+                zxdg_output_v1_add_listener(output->XdgOutput, &XdgOutputListener, output.get());
+            }
+            self->outputsChanged_ = true;
+        }
         self->outputs_.push_back(std::move(output));
     }
 }
 
-void WaylandConnection::OnGlobalRemove(void*, wl_registry*, std::uint32_t) {
-    // An output unplugged during the show: the compositor takes its surfaces off, and the show
-    // goes on on the others; nothing here refers to it by name afterwards.
+void WaylandConnection::OnGlobalRemove(void* data, wl_registry*, std::uint32_t name) {
+    // An output unplugged during the show: the show lays itself out on the others.
+    auto* self = static_cast<WaylandConnection*>(data);
+    for (const auto& output : self->outputs_) {
+        if (output->Name == name && !output->Gone) {
+            output->Gone = true;
+            self->outputsChanged_ = true;
+        }
+    }
 }
 
 bool WaylandConnection::Dispatch(int ms) {

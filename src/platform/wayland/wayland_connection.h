@@ -35,6 +35,8 @@ struct WaylandOutput {
     int LogicalX = 0, LogicalY = 0, LogicalWidth = 0, LogicalHeight = 0;
     int RefreshMilliHz = 60000;
     std::string Connector;   // wl_output v4's name, else "output-<registry name>"
+    bool Gone = false;       // the compositor took the output away (unplugged, disabled)
+    bool Described = false;  // a description ended (wl_output.done) since TakeOutputsChanged
 
     // The monitor as the monitor rule sees it: xdg-output's logical place and size, else
     // wl_output's place and the mode divided by the scale.
@@ -63,8 +65,12 @@ public:
     std::uint32_t KdeIdleName() const { return kdeIdleName_; }
     xdg_wm_base* WmBase() const { return wmBase_; }
     zwlr_gamma_control_manager_v1* GammaManager() const { return gammaManager_; }
-    // Every output, in the order the compositor announced them (the first one first).
+    // Every output, in the order the compositor announced them (the first one first); those
+    // taken away since are marked Gone and stay, so that nothing pointing at them dangles.
     const std::vector<std::unique_ptr<WaylandOutput>>& Outputs() const { return outputs_; }
+    // True once per change of the outputs since the last call: one came, went, or was
+    // described anew (moved, another mode).
+    bool TakeOutputsChanged();
     // The WAYLAND_DISPLAY name, for messages.
     const std::string& Name() const { return name_; }
 
@@ -99,6 +105,8 @@ private:
     zwlr_gamma_control_manager_v1* gammaManager_ = nullptr;
     zxdg_output_manager_v1* xdgOutputManager_ = nullptr;
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;  // stable addresses for the listeners
+    bool bound_ = false;           // the first globals are known: later ones came during the show
+    bool outputsChanged_ = false;  // an output came or went since TakeOutputsChanged
     std::atomic<bool> lost_{false};  // set by whichever thread meets the broken connection
 };
 

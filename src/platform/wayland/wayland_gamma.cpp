@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "display/server_key.h"
@@ -81,10 +82,26 @@ bool WaylandDisplayGamma::Any() const {
     return false;
 }
 
+void WaylandDisplayGamma::AddNewOutputs() {
+    if (!connection_.GammaManager()) return;
+    for (const auto& output : connection_.Outputs()) {
+        const bool known = std::any_of(controls_.begin(), controls_.end(),
+                                       [&](const auto& control) { return control->Output == output.get(); });
+        if (known || output->Gone) continue;
+        auto control = std::make_unique<Control>();
+        control->Output = output.get();
+        Acquire(*control);
+        controls_.push_back(std::move(control));
+    }
+}
+
 OutputRamps WaylandDisplayGamma::ReadRamps() {
+    if (std::this_thread::get_id() == owner_) AddNewOutputs();
     OutputRamps ramps;
     for (const auto& control : controls_) {
-        if (control->Object) ramps.push_back({control->Output->Connector, StraightRamps(control->Size)});
+        if (control->Object && !control->Failed && !control->Output->Gone) {
+            ramps.push_back({control->Output->Connector, StraightRamps(control->Size)});
+        }
     }
     return ramps;
 }
@@ -95,7 +112,8 @@ bool WaylandDisplayGamma::WriteRamps(const OutputRamps& ramps) {
     bool any = false;
     for (const OutputRamp& ramp : ramps) {
         for (const auto& control : controls_) {
-            if (control->Output->Connector != ramp.Output) continue;
+            // An output taken away gets nothing: its control failed with it.
+            if (control->Output->Connector != ramp.Output || control->Output->Gone || control->Failed) continue;
             if (control->Size != 0 && ramp.Ramps == StraightRamps(control->Size)) {
                 // The output's own ramp: the compositor puts it back when the control goes.
                 Release(*control);

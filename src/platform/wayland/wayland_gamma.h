@@ -31,7 +31,8 @@ public:
     bool Any() const;
     // The compositor's own ramp of each controlled output stands as the straight ramp of the
     // output's size: it cannot be read, and writing exactly that ramp back gives the output
-    // its own ramp again.
+    // its own ramp again. Outputs plugged in since are asked for a control first; outputs
+    // taken away are left out.
     OutputRamps ReadRamps() override;
     // From a thread other than the one that made this (the quick end), only requests are sent:
     // no control is asked for and nothing is read, which would take the show thread's events.
@@ -49,6 +50,8 @@ private:
     };
     // Asks for `control`'s object and waits for its size or its failure.
     void Acquire(Control& control);
+    // A control for each output that came since the controls were made.
+    void AddNewOutputs();
     void Release(Control& control);
 
     WaylandConnection& connection_;

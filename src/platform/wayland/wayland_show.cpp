@@ -39,15 +39,28 @@ WaylandShowPlatform::WaylandShowPlatform(MonitorMode monitors) : mode_(monitors)
     for (const auto& output : connection_.Outputs()) listed.push_back(output->Monitor());
     const MonitorInfo first = listed.front();
     plan_ = PlanShowWindows(listed, mode_, first.Area);
-    for (const auto& output : connection_.Outputs()) {
-        const PixelRect area = output->Monitor().Area;
-        if (area.Width <= 0 || area.Height <= 0) continue;  // not described: nothing to cover
-        (Inside(area, plan_.Gl) ? tunnelOutputs_ : blackOutputs_).push_back(output.get());
-    }
-    if (tunnelOutputs_.empty()) tunnelOutputs_.push_back(connection_.Outputs().front().get());
+    SortOutputs();
     width_ = plan_.Gl.Width;
     height_ = plan_.Gl.Height;
     connection_.Roundtrip();  // the seat's devices and keymap
+}
+
+void WaylandShowPlatform::SortOutputs() {
+    tunnelOutputs_.clear();
+    blackOutputs_.clear();
+    for (const auto& output : connection_.Outputs()) {
+        const PixelRect area = output->Monitor().Area;
+        if (output->Gone || area.Width <= 0 || area.Height <= 0) continue;  // nothing to cover
+        (Inside(area, plan_.Gl) ? tunnelOutputs_ : blackOutputs_).push_back(output.get());
+    }
+    if (tunnelOutputs_.empty()) {
+        for (const auto& output : connection_.Outputs()) {
+            if (output->Gone) continue;
+            tunnelOutputs_.push_back(output.get());
+            std::erase(blackOutputs_, output.get());
+            break;
+        }
+    }
 }
 
 WaylandShowPlatform::~WaylandShowPlatform() {
@@ -67,6 +80,7 @@ void WaylandShowPlatform::EnsureToplevels() {
     toplevelsMade_ = true;
     for (WaylandOutput* output : tunnelOutputs_) {
         TunnelWindow window;
+        window.Output = output;
         window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
         const MonitorInfo monitor = output->Monitor();
         window.Area = {monitor.Area.X - plan_.Gl.X, monitor.Area.Y - plan_.Gl.Y, monitor.Area.Width,
@@ -121,13 +135,7 @@ void WaylandShowPlatform::EnsureWindows() {
     }
     // The black windows come once the driver is loaded: a configure of theirs is then answered
     // at once, not a driver's load later (sway shows a black window only after that answer).
-    for (WaylandOutput* output : blackOutputs_) {
-        BlackWindow window;
-        window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
-        window.Area = output->Monitor().Area;
-        PaintBlack(window);
-        blacks_.push_back(std::move(window));
-    }
+    for (WaylandOutput* output : blackOutputs_) blacks_.push_back(MakeBlackWindow(output));
     // The swaps never block in EGL: the frame callbacks pace them, and a wait stays short.
     for (TunnelWindow& window : tunnels_) {
         window.Surface->MakeCurrent();
@@ -145,6 +153,35 @@ void WaylandShowPlatform::EnsureWindows() {
         width_ = tunnels_.front().Toplevel->Width() > 0 ? tunnels_.front().Toplevel->Width() : width_;
         height_ = tunnels_.front().Toplevel->Height() > 0 ? tunnels_.front().Toplevel->Height() : height_;
     }
+}
+
+WaylandShowPlatform::TunnelWindow WaylandShowPlatform::MakeTunnelWindow(WaylandOutput* output, const PixelRect& area) {
+    TunnelWindow window;
+    window.Output = output;
+    window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
+    window.Area = area;
+    const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : area.Width;
+    const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : area.Height;
+    window.Surface = std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), width, height);
+    window.Toplevel->TakeResize();
+    return window;
+}
+
+WaylandShowPlatform::BlackWindow WaylandShowPlatform::MakeBlackWindow(WaylandOutput* output) {
+    BlackWindow window;
+    window.Output = output;
+    window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
+    window.Area = output->Monitor().Area;
+    PaintBlack(window);
+    return window;
+}
+
+void WaylandShowPlatform::DropBlackWindow(BlackWindow& window) {
+    if (window.Frame) wl_callback_destroy(window.Frame);
+    window.Frame = nullptr;
+    window.Toplevel.reset();
+    if (window.Buffer) wl_buffer_destroy(window.Buffer);
+    window.Buffer = nullptr;
 }
 
 void WaylandShowPlatform::PaintBlack(BlackWindow& window) {
@@ -249,6 +286,7 @@ int WaylandShowPlatform::RefreshRateHz() {
 }
 
 void WaylandShowPlatform::QueueWindowEvents() {
+    if (connection_.TakeOutputsChanged()) FollowOutputs();
     for (TunnelWindow& window : tunnels_) {
         if (window.Toplevel->CloseRequested() && !closeQueued_) {
             closeQueued_ = true;
@@ -369,11 +407,7 @@ void WaylandShowPlatform::ReleaseWindows() {
     for (TunnelWindow& window : tunnels_) window.Surface.reset();
     DropLoaderBuffers();
     tunnels_.clear();
-    for (BlackWindow& window : blacks_) {
-        if (window.Frame) wl_callback_destroy(window.Frame);
-        window.Toplevel.reset();
-        if (window.Buffer) wl_buffer_destroy(window.Buffer);
-    }
+    for (BlackWindow& window : blacks_) DropBlackWindow(window);
     blacks_.clear();
     egl_.reset();
     seat_.reset();

@@ -78,6 +78,7 @@ public:
 private:
     // One output with the tunnel: its toplevel, EGL surface and part of the frame.
     struct TunnelWindow {
+        WaylandOutput* Output = nullptr;
         std::unique_ptr<WaylandToplevel> Toplevel;
         std::unique_ptr<WaylandEglSurface> Surface;
         PixelRect Area;  // in the frame's coordinates
@@ -85,6 +86,7 @@ private:
     };
     // One output kept black.
     struct BlackWindow {
+        WaylandOutput* Output = nullptr;
         std::unique_ptr<WaylandToplevel> Toplevel;
         PixelRect Area;  // the output's, for a compositor that leaves the size to the client
         wl_buffer* Buffer = nullptr;
@@ -108,6 +110,17 @@ private:
     void DropLoaderBuffers();
     // Draws the loading screen with GL where it could not go up in shared memory.
     void DrawLoaderWithGl();
+    // A tunnel window on `output`, its part of the frame at `area`.
+    TunnelWindow MakeTunnelWindow(WaylandOutput* output, const PixelRect& area);
+    // A black window on `output`, painted.
+    BlackWindow MakeBlackWindow(WaylandOutput* output);
+    // Takes a black window away with its buffer and frame callback.
+    static void DropBlackWindow(BlackWindow& window);
+    // Sorts the outputs there are by the plan: the tunnel's (inside its window) and the black ones.
+    void SortOutputs();
+    // Outputs came or went: the windows go where the monitor rule now puts them (in
+    // wayland_show_relayout.cpp), and the core hears of it.
+    void FollowOutputs();
     // Gives a black window its picture.
     void PaintBlack(BlackWindow& window);
     // Paints again each black window the compositor configured since it was last painted.

@@ -66,7 +66,7 @@ void BringToFront(HWND window) {
     SetFocus(window);
 }
 
-Win32ShowPlatform::Win32ShowPlatform(MonitorMode monitors) : instance_(GetModuleHandleA(nullptr)) {
+Win32ShowPlatform::Win32ShowPlatform(MonitorMode monitors) : instance_(GetModuleHandleA(nullptr)), mode_(monitors) {
     screenDc_ = GetDC(nullptr);
     if (!screenDc_) throw ShowStartError(MessageId::NoScreenDeviceContext);
     // The primary monitor stands for the desktop when the system lists no monitor.
@@ -111,20 +111,24 @@ void Win32ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
 }
 
 void Win32ShowPlatform::CoverBlackMonitors() {
-    if (windows_.Black.empty()) return;
-    blackClassRegistered_ = RegisterShowClass(instance_, BlackWindowClass, 0, BlackWindowProc,
-                                              static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), false);
-    if (!blackClassRegistered_) return;  // those monitors stay lit; the show itself goes on
-    for (const PixelRect& area : windows_.Black) {
-        // Never activated, so the keyboard stays with the show's window; clicks still arrive.
-        HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, BlackWindowClass, "",
-                                      WS_POPUP, area.X, area.Y, area.Width, area.Height, nullptr, nullptr, instance_,
-                                      this);
-        if (!window) continue;
-        blackWindows_.push_back(window);
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-        UpdateWindow(window);
+    // One entry per planned window, null where none could be made, so that a later change
+    // finds each by its place in the plan.
+    for (const PixelRect& area : windows_.Black) blackWindows_.push_back(MakeBlackWindow(area));
+}
+
+HWND Win32ShowPlatform::MakeBlackWindow(const PixelRect& area) {
+    if (!blackClassRegistered_) {
+        blackClassRegistered_ = RegisterShowClass(instance_, BlackWindowClass, 0, BlackWindowProc,
+                                                  static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), false);
     }
+    if (!blackClassRegistered_) return nullptr;  // that monitor stays lit; the show itself goes on
+    // Never activated, so the keyboard stays with the show's window; clicks still arrive.
+    HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, BlackWindowClass, "", WS_POPUP,
+                                  area.X, area.Y, area.Width, area.Height, nullptr, nullptr, instance_, this);
+    if (!window) return nullptr;
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    return window;
 }
 
 void Win32ShowPlatform::PumpMessages() {
@@ -279,6 +283,11 @@ bool Win32ShowPlatform::HandleCommon(HWND window, UINT message, WPARAM wParam, L
         break;
     }
     if (releasing_) return false;
+    if (message == WM_DISPLAYCHANGE) {
+        // Every top-level window hears of it: the show's main window of the moment follows.
+        if (window == (gl_.Window ? gl_.Window : launchForm_)) FollowMonitors();
+        return true;
+    }
     if (message == WM_SIZE && window != gl_.Window) return false;  // only the GL window's size matters
     Event event;
     if (!TranslateShowMessage(message, wParam, lParam, GetKeyState(VK_MENU) < 0, event)) return false;

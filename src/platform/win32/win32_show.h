@@ -63,6 +63,11 @@ private:
     // Puts a black, topmost, cursor-less window that never takes the focus over each monitor
     // without a tunnel.
     void CoverBlackMonitors();
+    // A black window over `area` as CoverBlackMonitors makes them; null when none can be made.
+    HWND MakeBlackWindow(const PixelRect& area);
+    // WM_DISPLAYCHANGE: the windows go where the monitor rule now puts them (in
+    // win32_show_relayout.cpp), and the core hears of it.
+    void FollowMonitors();
     // What every window of the show does with a message; true when it was handled with `result`.
     bool HandleCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Takes every waiting message of the thread; stops early once an event is queued when
@@ -75,6 +80,7 @@ private:
 
     HINSTANCE instance_ = nullptr;
     DisplayMetrics display_;  // the GL window's size
+    MonitorMode mode_;        // how the show uses the monitors
     ShowWindows windows_;     // where the GL window and the black windows go
     HWND launchForm_ = nullptr;
     HBITMAP loaderBitmap_ = nullptr;

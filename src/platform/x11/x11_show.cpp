@@ -54,6 +54,7 @@ X11ShowPlatform::X11ShowPlatform(X11ShowTarget target) : target_(target) {
         // window over the whole screen when every monitor shows a tunnel: a black monitor then
         // costs nothing per frame, where a window over it would be cleared and copied each time.
         const PixelRect screen{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+        monitorWatch_.emplace(display_, root_);  // before the monitors are listed: no change is missed
         windows_ = PlanShowWindows(X11Monitors(display_, root_), target_.Monitors, screen);
         input_.Width = windows_.Gl.Width;
         input_.Height = windows_.Gl.Height;
@@ -198,12 +199,7 @@ void X11ShowPlatform::TakeTheScreen() {
     // Another client may hold a grab for a moment (a locker handing over): retry a while.
     for (int i = 0; i < 50; ++i) {
         const int keyboard = XGrabKeyboard(display_, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-        // Confined to the window when it is the whole screen; with black monitors the pointer
-        // roams over them too, and input there ends the show like anywhere else.
-        const ::Window confineTo = blackWindows_.empty() ? window_ : None;
-        const int pointer = XGrabPointer(display_, window_, True, ButtonPressMask | PointerMotionMask, GrabModeAsync,
-                                         GrabModeAsync, confineTo, blankCursor_, CurrentTime);
-        if (keyboard == GrabSuccess && pointer == GrabSuccess) {
+        if (keyboard == GrabSuccess && GrabPointer()) {
             grabbed_ = true;
             break;
         }
@@ -212,24 +208,34 @@ void X11ShowPlatform::TakeTheScreen() {
     XSync(display_, False);
 }
 
+bool X11ShowPlatform::GrabPointer() {
+    // Confined to the window when it is the whole screen; with black monitors the pointer
+    // roams over them too, and input there ends the show like anywhere else.
+    const ::Window confineTo = blackWindows_.empty() ? window_ : None;
+    return XGrabPointer(display_, window_, True, ButtonPressMask | PointerMotionMask, GrabModeAsync, GrabModeAsync,
+                        confineTo, blankCursor_, CurrentTime) == GrabSuccess;
+}
+
 void X11ShowPlatform::CoverBlackMonitors() {
-    for (const PixelRect& area : windows_.Black) {
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        attributes.background_pixel = BlackPixel(display_, screen_);
-        attributes.border_pixel = 0;
-        attributes.cursor = blankCursor_;
-        // Input here goes into the show's queue like the GL window's (the grab reports it
-        // here, since the windows are ours).
-        attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | PointerMotionMask;
-        const ::Window black = XCreateWindow(display_, root_, area.X, area.Y, static_cast<unsigned>(area.Width),
-                                             static_cast<unsigned>(area.Height), 0, CopyFromParent, InputOutput,
-                                             CopyFromParent,
-                                             CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask,
-                                             &attributes);
-        XMapRaised(display_, black);
-        blackWindows_.push_back(black);
-    }
+    for (const PixelRect& area : windows_.Black) blackWindows_.push_back(MakeBlackWindow(area));
+}
+
+::Window X11ShowPlatform::MakeBlackWindow(const PixelRect& area) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display_, screen_);
+    attributes.border_pixel = 0;
+    attributes.cursor = blankCursor_;
+    // Input here goes into the show's queue like the GL window's (the grab reports it
+    // here, since the windows are ours).
+    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | PointerMotionMask;
+    const ::Window black = XCreateWindow(display_, root_, area.X, area.Y, static_cast<unsigned>(area.Width),
+                                         static_cast<unsigned>(area.Height), 0, CopyFromParent, InputOutput,
+                                         CopyFromParent,
+                                         CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask,
+                                         &attributes);
+    XMapRaised(display_, black);
+    return black;
 }
 
 void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
@@ -290,8 +296,13 @@ bool X11ShowPlatform::PollEvent(Event& event) {
     while (pending_.empty() && XPending(display_) > 0) {
         XEvent xevent;
         XNextEvent(display_, &xevent);
+        if (monitorWatch_ && monitorWatch_->Notes(xevent)) {
+            monitorsChanged_ = true;
+            continue;
+        }
         TranslateXEvent(xevent, input_, pending_);
     }
+    if (monitorsChanged_) FollowMonitors();
     if (pending_.empty() && HostWindowGone()) pending_.push_back({EventKind::Close});
     if (pending_.empty()) return false;
     event = pending_.front();

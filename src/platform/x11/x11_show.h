@@ -17,6 +17,7 @@
 #include "platform/x11/x11_gl_context.h"
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_loader_image.h"
+#include "platform/x11/x11_monitor_watch.h"
 #include "render/renderer.h"
 
 namespace drellion {
@@ -82,6 +83,13 @@ private:
     void TakeTheScreen();
     // A black window without a cursor over each monitor without a tunnel.
     void CoverBlackMonitors();
+    // A black window without a cursor over `area`, mapped on top.
+    ::Window MakeBlackWindow(const PixelRect& area);
+    // Monitors came, went or moved: the windows go where the monitor rule now puts them (in
+    // x11_show_relayout.cpp), and the core hears of it.
+    void FollowMonitors();
+    // Grabs the pointer for the show's window: confined to it when it is the whole screen.
+    bool GrabPointer();
     // True once the window another client gave us is known to be gone; asks the server
     // each time until then (false for our own window and the root).
     bool HostWindowGone();
@@ -110,6 +118,8 @@ private:
     bool grabbed_ = false;
     bool released_ = false;
     std::deque<Event> pending_;
+    std::optional<X11MonitorWatch> monitorWatch_;  // our own window's screen only
+    bool monitorsChanged_ = false;  // RandR told of a change not yet followed
     std::optional<X11DisplayGamma> gamma_;
     std::atomic<bool> lost_{false};  // set by whichever thread meets the broken connection
     std::atomic<bool> hostGone_{false};  // the window another client gave us went away: the show ends

@@ -25,11 +25,13 @@ struct LoopFixture {
     FrameLoop Loop{Show, Clock, Timers, Input};
     int Draws = 0;
     std::vector<std::pair<int, int>> Sizes;
+    int Relayouts = 0;
 
     // Runs the loop with the given pacing until the show ends: in one call, or `byPasses`
     // one pass at a time as a browser's animation callback does.
     void Run(const FramePacing& pacing, bool byPasses = false) {
-        const FrameSteps steps{[this](int w, int h) { Sizes.emplace_back(w, h); }, [this](int) { ++Draws; }};
+        const FrameSteps steps{[this](int w, int h) { Sizes.emplace_back(w, h); }, [this](int) { ++Draws; },
+                               [this] { ++Relayouts; }};
         if (!byPasses) {
             Loop.Run(pacing, steps);
             return;
@@ -89,6 +91,7 @@ TEST(FrameLoop, EventsEndTheLoopByTheExitRules) {
         {"a click posts a quit that is taken next", {{EventKind::ButtonDown}}, 0},
         {"Space held ends the loop after its frame", {{EventKind::KeyDown, VkSpace}}, 1},
         {"a resize reaches the show and the loop goes on", {{EventKind::Size, 0, false, 800, 600}}, 47},
+        {"monitors that changed reach the show and the loop goes on", {{EventKind::DisplayChange}}, 47},
     };
     for (const Case& c : cases) {
         LoopFixture loop;
@@ -97,8 +100,10 @@ TEST(FrameLoop, EventsEndTheLoopByTheExitRules) {
         for (const Event& event : c.Script) loop.Show.Script.push_back(event);
         loop.Run({true, 60});
         EXPECT_EQ(loop.Draws, 3 + c.FramesAfterTheEvents) << c.Name;
-        const bool resized = c.FramesAfterTheEvents == 47;
-        EXPECT_EQ(loop.Sizes.size(), resized ? 1u : 0u) << c.Name;
+        const bool goesOn = c.FramesAfterTheEvents == 47;
+        const bool relaid = c.Script.back().Kind == EventKind::DisplayChange;
+        EXPECT_EQ(loop.Sizes.size(), goesOn && !relaid ? 1u : 0u) << c.Name;
+        EXPECT_EQ(loop.Relayouts, goesOn && relaid ? 1 : 0) << c.Name;
     }
 }
 

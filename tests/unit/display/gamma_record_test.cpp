@@ -235,5 +235,74 @@ TEST(GammaWatchdog, TakesOverWhenTheShowLostItsDisplay) {
     EXPECT_EQ(platform.Display.SharedRecord, "") << "the show's entry left with it, though its process runs";
 }
 
+// The display's outputs with `name` taken out and `added` put in, as after a hot-plug.
+OutputRamps Replugged(const OutputRamps& ramps, const std::string& gone, const OutputRamps& added) {
+    OutputRamps result;
+    for (const OutputRamp& output : ramps) {
+        if (output.Output != gone) result.push_back(output);
+    }
+    result.insert(result.end(), added.begin(), added.end());
+    return result;
+}
+
+TEST(GammaGuard, OutputsThatComeGetTheShowsRampAndTheirOwnBackOutputsThatGoAreWrittenNoMore) {
+    const OutputRamp plugged{"crtc-65", Flat(256, 3333)};
+    for (const bool showDies : {false, true}) {
+        TwoShows desk;
+        auto guard = std::make_unique<GammaGuard>(desk.ShowA, desk.PlatformA, Dimmed(50));
+        // crtc-64 unplugged, crtc-65 plugged in.
+        desk.Display.Ramps = Replugged(desk.Display.Ramps, "crtc-64", {plugged});
+        desk.Display.Written.clear();
+        guard->FollowOutputs();
+        EXPECT_EQ(desk.Display.Written, std::vector<std::string>{"crtc-65"}) << "only the new output is written";
+        EXPECT_EQ(desk.Display.Ramps.back(), ShowRamps({plugged}, 2.0).front());
+        const SharedGammaRecord record = ParseGammaRecord(desk.Display.SharedRecord);
+        EXPECT_EQ(record.Before, Replugged(Calibrated(), "", {plugged})) << "its own ramp is recorded beside the others";
+        EXPECT_EQ(ParseWatchdogNote(desk.Display.WatchdogNotes).Before, record.Before) << "and the watchdog knows it";
+        guard->FollowOutputs();
+        EXPECT_EQ(desk.Display.Written.size(), 1u) << "an unchanged desk writes nothing";
+        // crtc-64 back, with whatever ramp the server gave it meanwhile: dimmed again, and its
+        // own from before the show is the one it gets back.
+        desk.Display.Ramps.push_back({"crtc-64", Flat(1024, 9)});
+        guard->FollowOutputs();
+        EXPECT_EQ(desk.Display.Written, (std::vector<std::string>{"crtc-65", "crtc-64"}));
+        EXPECT_EQ(desk.Display.Ramps.back(), ShowRamps(Calibrated(), 2.0).back());
+
+        const OutputRamps own = {Calibrated()[0], plugged, Calibrated()[1]};
+        if (showDies) {
+            desk.Display.Reachable = false;  // the show cannot give anything back: its watchdog does
+            guard.reset();
+            desk.Display.Reachable = true;
+            test::NullSaverPlatform watchdog(".");
+            watchdog.Display = desk.Display;
+            watchdog.OwnPid = 555;
+            EXPECT_EQ(RunGammaWatchdog({std::string(GammaWatchdogOption)}, watchdog), 0);
+            EXPECT_EQ(watchdog.Display.Ramps, own) << "the watchdog gives the new output its own ramp too";
+        } else {
+            guard.reset();
+            EXPECT_EQ(desk.Display.Ramps, own);
+            EXPECT_EQ(desk.Display.SharedRecord, "");
+        }
+    }
+}
+
+TEST(GammaGuard, AnOutputThatCameWhileTwoShowsRunGetsItsOwnRampBackFromTheLastToEnd) {
+    const OutputRamp plugged{"crtc-65", Flat(256, 3333)};
+    TwoShows desk;
+    auto a = std::make_unique<GammaGuard>(desk.ShowA, desk.PlatformA, Dimmed(50));
+    desk.PlatformB.RunningPids = {101};
+    auto b = std::make_unique<GammaGuard>(desk.ShowB, desk.PlatformB, Dimmed(80));
+    desk.PlatformA.RunningPids = {202};
+    desk.Display.Ramps.push_back(plugged);
+    a->FollowOutputs();  // A records the output's own ramp and dims it
+    b->FollowOutputs();  // B finds it recorded: what it found on the output is A's ramp, not the own one
+    a.reset();
+    EXPECT_EQ(desk.Display.Ramps.back(), ShowRamps({plugged}, 1.25).front()) << "B still runs";
+    desk.PlatformB.RunningPids.clear();
+    b.reset();
+    EXPECT_EQ(desk.Display.Ramps, Replugged(Calibrated(), "", {plugged}));
+    EXPECT_EQ(desk.Display.SharedRecord, "");
+}
+
 }  // namespace
 }  // namespace drellion
