@@ -341,10 +341,13 @@ void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
     TakeWindowGone(static_cast<unsigned long>(hostWindow));  // a host that is gone makes this a no-op
 }
 
-bool X11ShowPlatform::AwaitEndRequest(int ms) {
-    // Only the signal is waited for here. Keys, clicks and the host window are the show
-    // thread's: reading its connection from this thread too hangs both when the server cuts it.
-    return AwaitStopSignal(ms);
+bool X11ShowPlatform::AwaitEndRequest(int ms, std::deque<Event>& input) {
+    // The show's own connection is the show thread's alone (reading it from here too hangs both
+    // when the server cuts it): the input and the host window are seen on a second one.
+    const unsigned long host = target_.OwnWindow || window_ == root_ ? 0 : window_;
+    if (!target_.OwnWindow && host == 0) return AwaitStopSignal(ms);
+    if (!endWatch_) endWatch_ = std::make_unique<X11EndWatch>(DisplayString(display_), target_.OwnWindow, host);
+    return endWatch_->Await(ms, input);
 }
 
 bool X11ShowPlatform::StopRequested() {
