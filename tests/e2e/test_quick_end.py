@@ -15,6 +15,7 @@ import dummy_xorg
 from harness import (SaverTestCase, VirtualDisplay, XClient, moving_picture, picture_stats, seconds_until_end,
                      wait_for)
 from show_phases import LOADING_PHASES, in_phase
+from xtest_input import XTestInput
 
 SETTINGS_FILE = "Hollowvane-2007.set"
 # What a loaded machine may add to an end that takes some 0.01 s when idle.
@@ -27,11 +28,21 @@ CALIBRATION = [
 
 
 def press_key(process, display):
-    display.xdotool("key", "a")
+    with_xtest(display, lambda keys: keys.key("a"))
 
 
 def click(process, display):
-    display.xdotool("click", "1")
+    with_xtest(display, lambda keys: keys.click(1))
+
+
+def with_xtest(display, send):
+    """Sends input through XTest (xdotool's own start can take a third of a second on a
+    loaded machine, which the printed seconds would count)."""
+    keys = XTestInput(display)
+    try:
+        send(keys)
+    finally:
+        keys.close()
 
 
 def terminate(process, display):
@@ -48,7 +59,7 @@ class QuickEndCase(SaverTestCase):
 
     def reach(self, display, process, phase, window=None):
         """Waits until the show is in `phase`: "start" (its own code runs, nothing made yet),
-        "driver load" (the GL vendor library is mapped: the driver loads, ~110 ms on an idle
+        "watching" (it watches for input), "driver load" (the GL vendor library is mapped: the driver loads, ~110 ms on an idle
         machine), "upload" (the track is written: the pictures go up next) or "drawing" (the
         tunnel moves, in `window` when given)."""
         if phase in LOADING_PHASES:
@@ -76,7 +87,7 @@ class QuickEndCase(SaverTestCase):
 
 class QuickEndTest(QuickEndCase):
     def test_a_key_and_a_click_end_the_show_in_every_phase(self):
-        for phase in ("start", "driver load", "upload", "drawing"):
+        for phase in ("watching", "driver load", "upload", "drawing"):
             for name, how in (("key", press_key), ("click", click)):
                 with self.subTest(phase=phase, by=name), VirtualDisplay(1280, 1024) as display:
                     process = self.start(display, "/s")
@@ -87,17 +98,18 @@ class QuickEndTest(QuickEndCase):
         while the tunnel is drawn do."""
         self.write_settings("CheckBox_Mouse    .Checked=1\r\n")
         with VirtualDisplay(1280, 1024) as display:
-            process = self.start(display, "/s")
-            self.reach(display, process, "start")
-            for x in range(100, 1100, 10):
-                display.xdotool("mousemove", str(x), str(x // 2))
-            self.reach(display, process, "drawing")
-            self.assertIsNone(process.poll(), "the moves while loading ended nothing")
-
-            def move(process, display):
-                for x in range(100, 800, 10):
-                    display.xdotool("mousemove", str(x), "300")
-            self.end_in(display, process, "drawing", move, "moves while drawing")
+            pointer = XTestInput(display)
+            try:
+                process = self.start(display, "/s")
+                self.reach(display, process, "driver load")
+                for x in range(100, 1100, 10):
+                    pointer.move(x, x // 2)
+                self.reach(display, process, "drawing")
+                self.assertIsNone(process.poll(), "the moves while loading ended nothing")
+                self.end_in(display, process, "drawing", lambda process, display: [
+                    pointer.move(x, 300) for x in range(100, 800, 10)], "moves while drawing")
+            finally:
+                pointer.close()
 
     def test_a_host_window_gone_ends_the_show_in_every_phase(self):
         """The window a locker gave the show goes away; input there is the locker's. (A window
@@ -105,17 +117,19 @@ class QuickEndTest(QuickEndCase):
         for phase in ("driver load", "upload", "drawing"):
             with self.subTest(phase=phase), VirtualDisplay(640, 480) as display:
                 client = XClient(display)
-                self.addCleanup(client.close)
-                window = client.make_window(320, 200)
-                process = self.start(display, "--window-id", str(window))
-                if phase == "drawing":
-                    self.reach(display, process, phase, window)
-                    display.xdotool("key", "a")
-                    time.sleep(0.3)
-                    self.assertIsNone(process.poll(), "a key is the window owner's")
-                self.end_in(display, process, phase, lambda process, display: client.destroy(window),
-                            f"window gone in the {phase}", window)
-                self.assertEqual(process.stderr.read(), "", "the window going away is no error")
+                try:
+                    window = client.make_window(320, 200)
+                    process = self.start(display, "--window-id", str(window))
+                    if phase == "drawing":
+                        self.reach(display, process, phase, window)
+                        display.xdotool("key", "a")
+                        time.sleep(0.3)
+                        self.assertIsNone(process.poll(), "a key is the window owner's")
+                    self.end_in(display, process, phase, lambda process, display: client.destroy(window),
+                                f"window gone in the {phase}", window)
+                    self.assertEqual(process.stderr.read(), "", "the window going away is no error")
+                finally:
+                    client.close()  # while the server is there: Xlib ends the process otherwise
 
 
 @unittest.skipUnless(dummy_xorg.available(), "needs Xorg's dummy driver and root")
@@ -134,8 +148,9 @@ class QuickEndGammaTest(QuickEndCase):
         return [self.display.ramp(crtc) == ramp for crtc, ramp in zip(self.outputs, CALIBRATION)]
 
     def test_each_end_in_each_phase_leaves_each_crtcs_own_ramp(self):
-        for phase in ("start", "driver load", "upload", "drawing"):
-            for name, how in (("key", press_key), ("SIGTERM", terminate)):
+        # Input before the show watches for it is not the show's: a key waits for the watching.
+        for name, how, first in (("key", press_key, "watching"), ("SIGTERM", terminate, "start")):
+            for phase in (first, "driver load", "upload", "drawing"):
                 with self.subTest(phase=phase, by=name):
                     for crtc, ramp in zip(self.outputs, CALIBRATION):
                         self.display.set_ramp(crtc, ramp)

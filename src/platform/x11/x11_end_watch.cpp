@@ -4,6 +4,7 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
+#include <sys/prctl.h>
 
 #include "platform/linux/linux_signals.h"
 #include "platform/x11/x11_input.h"
@@ -23,6 +24,8 @@ X11EndWatch::X11EndWatch(const std::string& displayName, bool watchInput, unsign
         hostGone_ = XGetWindowAttributes(display_, host_, &attributes) == 0;
     }
     XFlush(display_);
+    // The thread says by its name that the watch is in place (top -H shows it; tests wait for it).
+    prctl(PR_SET_NAME, WatchThreadName);
 }
 
 X11EndWatch::~X11EndWatch() {

@@ -13,6 +13,9 @@
 
 namespace drellion {
 
+// The name the watching thread takes once the watch is in place.
+inline constexpr char WatchThreadName[] = "drellion-watch";
+
 // The watching connection; used by one thread only.
 class X11EndWatch {
 public:
