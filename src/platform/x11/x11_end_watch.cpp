@@ -23,8 +23,10 @@ X11EndWatch::X11EndWatch(const std::string& displayName, bool watchInput, unsign
         XWindowAttributes attributes;
         hostGone_ = XGetWindowAttributes(display_, host_, &attributes) == 0;
     }
-    XFlush(display_);
-    // The thread says by its name that the watch is in place (top -H shows it; tests wait for it).
+    XSync(display_, False);  // the selections are in place when this returns
+}
+
+void NameWatchThread() {
     prctl(PR_SET_NAME, WatchThreadName);
 }
 

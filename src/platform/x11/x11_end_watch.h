@@ -13,10 +13,13 @@
 
 namespace drellion {
 
-// The name the watching thread takes once the watch is in place.
+// The name the thread that reads the watch takes (top -H shows it; tests wait for it).
 inline constexpr char WatchThreadName[] = "drellion-watch";
 
-// The watching connection; used by one thread only.
+// Gives the calling thread that name.
+void NameWatchThread();
+
+// The watching connection: made on one thread, then read by one other only.
 class X11EndWatch {
 public:
     // Connects to `displayName`. Watches the user's input when `watchInput` (the show's own

@@ -57,6 +57,14 @@ X11ShowPlatform::X11ShowPlatform(X11ShowTarget target) : target_(target) {
         input_.Width = windows_.Gl.Width;
         input_.Height = windows_.Gl.Height;
     }
+    // The show's own connection is the show thread's alone (reading it from another thread too
+    // hangs both when the server cuts it): the quick end sees the input and the host window on a
+    // second one. It is opened here, before the driver's load, so that input made meanwhile ends
+    // the show too.
+    const unsigned long host = target_.OwnWindow || window_ == root_ ? 0 : window_;
+    if (target_.OwnWindow || host != 0) {
+        endWatch_ = std::make_unique<X11EndWatch>(DisplayString(display_), target_.OwnWindow, host);
+    }
     gl_.emplace(display_, screen_);
     Bool supported = False;
     XkbSetDetectableAutoRepeat(display_, True, &supported);  // a held key repeats presses only
@@ -342,11 +350,8 @@ void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
 }
 
 bool X11ShowPlatform::AwaitEndRequest(int ms, std::deque<Event>& input) {
-    // The show's own connection is the show thread's alone (reading it from here too hangs both
-    // when the server cuts it): the input and the host window are seen on a second one.
-    const unsigned long host = target_.OwnWindow || window_ == root_ ? 0 : window_;
-    if (!target_.OwnWindow && host == 0) return AwaitStopSignal(ms);
-    if (!endWatch_) endWatch_ = std::make_unique<X11EndWatch>(DisplayString(display_), target_.OwnWindow, host);
+    if (!endWatch_) return AwaitStopSignal(ms);
+    if (!watchNamed_.exchange(true)) NameWatchThread();
     return endWatch_->Await(ms, input);
 }
 

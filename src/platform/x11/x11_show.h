@@ -106,7 +106,8 @@ private:
     std::optional<X11DisplayGamma> gamma_;
     std::atomic<bool> lost_{false};  // set by whichever thread meets the broken connection
     std::atomic<bool> hostGone_{false};  // the window another client gave us went away: the show ends
-    std::unique_ptr<X11EndWatch> endWatch_;  // the quick end's connection, made by its thread
+    std::unique_ptr<X11EndWatch> endWatch_;  // the quick end's connection, read by its thread
+    std::atomic<bool> watchNamed_{false};     // the quick end's thread has taken its name
 };
 
 }  // namespace drellion
