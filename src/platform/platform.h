@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -132,11 +133,14 @@ public:
     // Whether AwaitEndRequest can tell, from a thread of its own, that the show has to end.
     virtual bool CanAwaitEndRequest() { return false; }
     // Called from a thread other than the show's while the show runs, whatever its own thread
-    // is doing: waits at most `ms` for a reason to end the show (a stop signal, a key or click
-    // that ends it, the window another program gave the show gone) and says whether one came.
-    // Neither takes input away from the show's thread nor changes what it sees.
-    virtual bool AwaitEndRequest(int ms) {
+    // is doing: waits at most `ms` for a reason to end the show and says whether one came (a
+    // stop signal, the window another program gave the show gone). The user's keys, clicks and
+    // moves seen meanwhile, where input ends the show, go to the back of `input` for the core
+    // to judge, and end the wait early. Neither takes input away from the show's thread nor
+    // changes what it sees.
+    virtual bool AwaitEndRequest(int ms, std::deque<Event>& input) {
         (void)ms;
+        (void)input;
         return false;
     }
 };

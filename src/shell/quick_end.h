@@ -1,5 +1,6 @@
 // Ending the show at once, whatever the main thread is doing: a thread of its own waits for a
-// reason to end that the platform can see from there (on Linux a stop signal) and, when one comes,
+// reason to end that the platform can see from there (on Linux a stop signal, on X11 also a gone
+// host window, and the user's input judged by the show's exit rules) and, when one comes,
 // gives the ramps back, removes the run's files, tells the host and ends the process with the
 // normal exit status, even while the main thread is inside a driver load or a frame.
 #pragma once
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "shell/quick_end_input.h"
 
 namespace drellion {
 
@@ -22,8 +24,9 @@ class QuickEnd {
 public:
     // Starts watching `show` with the steps known already (a request that is there before the
     // watching begins runs them too); `exitProcess` ends the process with the given status at once.
+    // The input the platform sees is judged by `rules`.
     QuickEnd(ShowPlatform& show, std::function<void(int status)> exitProcess, std::function<void()> removeFiles,
-             std::function<void()> tellHost);
+             std::function<void()> tellHost, QuickEndInputRules rules = {});
     ~QuickEnd() { Finish(); }
     QuickEnd(const QuickEnd&) = delete;
     QuickEnd& operator=(const QuickEnd&) = delete;
@@ -34,6 +37,9 @@ public:
     void SetRemoveFiles(std::function<void()> step);
     void SetTellHost(std::function<void()> step);
 
+    // The show draws frames from here on: mouse moves count toward its end.
+    void CountMoves() { countMoves_ = true; }
+
     // The main thread ends the show itself from here on: the watching thread stops. When it
     // already began the end, this waits for it, and the process ends there.
     void Finish();
@@ -41,6 +47,8 @@ public:
 private:
     // The watching thread's loop.
     void Watch();
+    // One wait of the watching thread: true once the show has to end.
+    bool EndRequested();
 
     ShowPlatform& show_;
     std::function<void(int)> exitProcess_;
@@ -48,6 +56,8 @@ private:
     std::function<void()> giveRampsBack_;
     std::function<void()> removeFiles_;
     std::function<void()> tellHost_;
+    QuickEndInput input_;  // the watching thread's alone
+    std::atomic<bool> countMoves_{false};
     std::atomic<bool> finished_{false};
     std::thread watcher_;
 };

@@ -26,6 +26,7 @@ void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     // Between the ramps' change inside Load and here, a quick end leaves them to the watchdog.
     quick.SetGiveRampsBack([&run] { run.GiveRampsBack(); });
     const RampsStepScope rampsStep{quick};
+    quick.CountMoves();
     while (run.Pass()) {
     }
     run.End();
@@ -69,7 +70,8 @@ int RunShow(const ShowLaunch& launch, SaverPlatform& platform, ExtractedFiles& f
         QuickEnd quick(
             *show, [](int status) { std::_Exit(status); }, [&files] { files.RemoveAll(); },
             tellHost ? std::function<void()>([&show, &launch] { show->NotifyHostShowEnded(launch.HostWindow); })
-                     : std::function<void()>());
+                     : std::function<void()>(),
+            QuickEndInputRules{settings.ExitOnMouseMove, launch.InputEnds});
         RunOpenShow(launch, *show, *music, settings, platform, files, quick);
         show->ReleaseGL();
         quick.SetTellHost(nullptr);  // this thread tells it now, once

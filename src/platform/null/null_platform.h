@@ -7,7 +7,9 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -79,13 +81,26 @@ public:
     bool StopRequested() override { return stopped_; }
     void SetUrgentEnd(std::function<void()> urgentEnd) override { urgentEnd_ = std::move(urgentEnd); }
     bool CanAwaitEndRequest() override { return WatchesForEnd; }
-    // Sleeps a millisecond at a time until `EndRequest` is set or `ms` have passed (real time:
-    // another thread waits here).
-    bool AwaitEndRequest(int ms) override {
+    // Sleeps a millisecond at a time until `EndRequest` is set, input was given with
+    // `WatchInput` or `ms` have passed (real time: another thread waits here).
+    bool AwaitEndRequest(int ms, std::deque<Event>& input) override {
         for (int waited = 0; waited < ms && !EndRequest; ++waited) {
+            {
+                const std::lock_guard<std::mutex> lock(watchedMutex_);
+                if (!watched_.empty()) {
+                    input.insert(input.end(), watched_.begin(), watched_.end());
+                    watched_.clear();
+                    break;
+                }
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return EndRequest;
+    }
+    // Input the watching thread sees at its next wait, from any thread.
+    void WatchInput(std::initializer_list<Event> events) {
+        const std::lock_guard<std::mutex> lock(watchedMutex_);
+        watched_.insert(watched_.end(), events.begin(), events.end());
     }
 
     std::vector<MonitorInfo> Monitors;  // none: the window is one monitor
@@ -115,6 +130,8 @@ private:
     CallLog& log_;
     NullDisplayState& display_;
     NullDisplayGamma gamma_;
+    std::mutex watchedMutex_;
+    std::deque<Event> watched_;  // input for the watching thread
     FakeClock& clock_;
     std::function<void()> urgentEnd_;
     bool stopped_ = false;

@@ -420,7 +420,7 @@ void WaylandShowPlatform::ReleaseGL() {
     if (lost) throw ShowStartError(MessageId::WaylandLost, {connection_.Name()});
 }
 
-bool WaylandShowPlatform::AwaitEndRequest(int ms) {
+bool WaylandShowPlatform::AwaitEndRequest(int ms, std::deque<Event>&) {
     return AwaitStopSignal(ms);
 }
 

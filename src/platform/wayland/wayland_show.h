@@ -72,8 +72,8 @@ public:
     // The quick end may give the ramps back beside the show's thread: the gamma then only
     // sends its requests, which libwayland takes from any thread.
     bool CanAwaitEndRequest() override { return true; }
-    // A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT).
-    bool AwaitEndRequest(int ms) override;
+    // A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT); the seat's input is the show thread's.
+    bool AwaitEndRequest(int ms, std::deque<Event>& input) override;
 
 private:
     // One output with the tunnel: its toplevel, EGL surface and part of the frame.

@@ -59,6 +59,14 @@ X11ShowPlatform::X11ShowPlatform(X11ShowTarget target) : target_(target) {
         input_.Width = windows_.Gl.Width;
         input_.Height = windows_.Gl.Height;
     }
+    // The show's own connection is the show thread's alone (reading it from another thread too
+    // hangs both when the server cuts it): the quick end sees the input and the host window on a
+    // second one. It is opened here, before the driver's load, so that input made meanwhile ends
+    // the show too.
+    const unsigned long host = target_.OwnWindow || window_ == root_ ? 0 : window_;
+    if (target_.OwnWindow || host != 0) {
+        endWatch_ = std::make_unique<X11EndWatch>(DisplayString(display_), target_.OwnWindow, host);
+    }
     gl_.emplace(display_, screen_);
     Bool supported = False;
     XkbSetDetectableAutoRepeat(display_, True, &supported);  // a held key repeats presses only
@@ -398,10 +406,10 @@ void X11ShowPlatform::NotifyHostShowEnded(std::int64_t hostWindow) {
     TakeWindowGone(static_cast<unsigned long>(hostWindow));  // a host that is gone makes this a no-op
 }
 
-bool X11ShowPlatform::AwaitEndRequest(int ms) {
-    // Only the signal is waited for here. Keys, clicks and the host window are the show
-    // thread's: reading its connection from this thread too hangs both when the server cuts it.
-    return AwaitStopSignal(ms);
+bool X11ShowPlatform::AwaitEndRequest(int ms, std::deque<Event>& input) {
+    if (!endWatch_) return AwaitStopSignal(ms);
+    if (!watchNamed_.exchange(true)) NameWatchThread();
+    return endWatch_->Await(ms, input);
 }
 
 bool X11ShowPlatform::StopRequested() {

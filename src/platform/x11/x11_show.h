@@ -7,12 +7,14 @@
 
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "display/monitor_layout.h"
 
 #include "platform/platform.h"
+#include "platform/x11/x11_end_watch.h"
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gl_context.h"
 #include "platform/x11/x11_input.h"
@@ -66,8 +68,9 @@ public:
     // Xlib is thread-safe here (the program calls XInitThreads first): the quick end may give
     // the ramps back beside the show's thread.
     bool CanAwaitEndRequest() override { return true; }
-    // A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT).
-    bool AwaitEndRequest(int ms) override;
+    // A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT), the end of a window another client gave
+    // the show, and in the show's own window the user's input, seen on a connection of its own.
+    bool AwaitEndRequest(int ms, std::deque<Event>& input) override;
 
 private:
     // Makes the window and the GL context once; later calls do nothing.
@@ -123,6 +126,8 @@ private:
     std::optional<X11DisplayGamma> gamma_;
     std::atomic<bool> lost_{false};  // set by whichever thread meets the broken connection
     std::atomic<bool> hostGone_{false};  // the window another client gave us went away: the show ends
+    std::unique_ptr<X11EndWatch> endWatch_;  // the quick end's connection, read by its thread
+    std::atomic<bool> watchNamed_{false};     // the quick end's thread has taken its name
 };
 
 }  // namespace drellion

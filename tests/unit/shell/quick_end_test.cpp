@@ -90,6 +90,31 @@ TEST(QuickEnd, NothingRunsOnceTheShowsThreadTookTheEndOverOrAStepWasCleared) {
     }
 }
 
+TEST(QuickEnd, InputThatEndsTheShowEndsItFromTheWatchingThread) {
+    // The show's thread is held up (a driver load); Alt alone ends nothing, a click does.
+    QuickEndFixture fixture;
+    std::future<int> exited = fixture.Exit.get_future();
+    QuickEnd quick(fixture.Show, fixture.ExitProcess(), fixture.Step("files"), nullptr);
+    fixture.Show.WatchInput({{EventKind::SysKeyDown, VkMenu, true}, {EventKind::MouseMove}});
+    EXPECT_EQ(exited.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    fixture.Show.WatchInput({{EventKind::ButtonDown}});
+    ASSERT_EQ(exited.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(exited.get(), 0);
+    EXPECT_EQ(fixture.Steps, std::vector<std::string>{"files"});
+}
+
+TEST(QuickEnd, MovesEndTheShowOnlyOnceItDrawsFrames) {
+    QuickEndFixture fixture;
+    std::future<int> exited = fixture.Exit.get_future();
+    QuickEnd quick(fixture.Show, fixture.ExitProcess(), fixture.Step("files"), nullptr, {true, true});
+    const Event move{EventKind::MouseMove};
+    for (int i = 0; i < MouseMovesToExit; ++i) fixture.Show.WatchInput({move});
+    EXPECT_EQ(exited.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "moves while loading";
+    quick.CountMoves();
+    for (int i = 0; i < MouseMovesToExit; ++i) fixture.Show.WatchInput({move});
+    ASSERT_EQ(exited.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+}
+
 TEST(QuickEnd, APlatformThatCannotWatchStartsNoThread) {
     QuickEndFixture fixture;
     fixture.Show.WatchesForEnd = false;
