@@ -45,14 +45,15 @@ def has_thread(pid, name):
     return False
 
 
-def in_phase(pid, phase, data_dir):
+def in_phase(pid, phase, data_dir, gl_vendor="libGLX_mesa"):
     """True once the show in process `pid` (its files under `data_dir`) reached `phase`, one of
     LOADING_PHASES. The driver's load takes some 0.1 s on an idle machine, so it is seen as it
-    begins; the upload takes longer."""
+    begins, by the GL vendor library `gl_vendor` (libEGL_mesa on Wayland) mapped; the upload
+    takes longer."""
     if phase == "start":
         return catches_stop_signals(pid)
     if phase == "watching":
         return has_thread(pid, WATCH_THREAD)
     if phase == "driver load":
-        return maps(pid, "libGLX_mesa")
+        return maps(pid, gl_vendor)
     return os.path.exists(os.path.join(data_dir, run_folder_name(pid), "track.mus"))

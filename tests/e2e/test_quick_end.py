@@ -15,6 +15,7 @@ import dummy_xorg
 from harness import (SaverTestCase, VirtualDisplay, XClient, moving_picture, picture_stats, seconds_until_end,
                      wait_for)
 from show_phases import LOADING_PHASES, in_phase
+from wayland_compositors import Sway
 from xtest_input import XTestInput
 
 SETTINGS_FILE = "Hollowvane-2007.set"
@@ -57,13 +58,15 @@ class QuickEndCase(SaverTestCase):
         with open(os.path.join(self.data_dir, SETTINGS_FILE), "w", newline="") as out:
             out.write("[Adjustment_Form_Section]\r\n" + body)
 
+    gl_vendor = "libGLX_mesa"  # the GL vendor library the driver's load maps
+
     def reach(self, display, process, phase, window=None):
         """Waits until the show is in `phase`: "start" (its own code runs, nothing made yet),
         "watching" (it watches for input), "driver load" (the GL vendor library is mapped: the driver loads, ~110 ms on an idle
         machine), "upload" (the track is written: the pictures go up next) or "drawing" (the
         tunnel moves, in `window` when given)."""
         if phase in LOADING_PHASES:
-            self.assertTrue(wait_for(lambda: in_phase(process.pid, phase, self.data_dir), 20, step=0.002), phase)
+            self.assertTrue(wait_for(lambda: in_phase(process.pid, phase, self.data_dir, self.gl_vendor), 20, step=0.002), phase)
         elif window:
             path = os.path.join(self.shots, f"{self._testMethodName}-window.png")
             self.assertTrue(wait_for(lambda: picture_stats(display.screenshot(path, hex(window)))[1] > 0.05, 30,
@@ -130,6 +133,24 @@ class QuickEndTest(QuickEndCase):
                     self.assertEqual(process.stderr.read(), "", "the window going away is no error")
                 finally:
                     client.close()  # while the server is there: Xlib ends the process otherwise
+
+
+def type_key(process, sway):
+    sway.type_key("a")
+
+
+class WaylandQuickEndTest(QuickEndCase):
+    """On a headless sway (keys through wtype's virtual keyboard): the key reaches the show once
+    its window is up with the loading screen, before the driver loads."""
+    gl_vendor = "libEGL_mesa"
+
+    def test_a_key_ends_the_show_in_the_driver_load_the_upload_and_while_drawing(self):
+        self.write_settings("CheckBox_Music    .Checked=0\r\n")
+        for phase in ("driver load", "upload", "drawing"):
+            with self.subTest(phase=phase), Sway(1280, 1024) as sway:
+                sway.plug_keyboard()
+                process = self.start(sway, "/s")
+                self.end_in(sway, process, phase, type_key, f"key in the {phase} on Wayland")
 
 
 @unittest.skipUnless(dummy_xorg.available(), "needs Xorg's dummy driver and root")

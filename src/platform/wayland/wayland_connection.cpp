@@ -211,7 +211,7 @@ void WaylandConnection::OnGlobalRemove(void* data, wl_registry*, std::uint32_t n
     }
 }
 
-bool WaylandConnection::Dispatch(int ms) {
+bool WaylandConnection::Dispatch(int ms, int wakeFd) {
     if (lost_) return false;
     while (wl_display_prepare_read(display_) != 0) {
         if (wl_display_dispatch_pending(display_) < 0) break;
@@ -222,8 +222,9 @@ bool WaylandConnection::Dispatch(int ms) {
         lost_ = true;
         return false;
     }
-    pollfd connection{wl_display_get_fd(display_), POLLIN, 0};
-    if (poll(&connection, 1, ms) > 0) {
+    pollfd waits[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    poll(waits, wakeFd >= 0 ? 2 : 1, ms);
+    if ((waits[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
         if (wl_display_read_events(display_) < 0) lost_ = true;
     } else {
         wl_display_cancel_read(display_);

@@ -75,8 +75,9 @@ public:
     const std::string& Name() const { return name_; }
 
     // Sends what is queued, waits at most `ms` (0: not at all, -1: for ever) for events and
-    // dispatches them. A signal cuts the wait short. False once the connection is broken.
-    bool Dispatch(int ms);
+    // dispatches those of the default queue. A signal, or `wakeFd` (-1: none) becoming
+    // readable, cuts the wait short. False once the connection is broken.
+    bool Dispatch(int ms, int wakeFd = -1);
     // Sends what is queued and dispatches everything the compositor answers to it; false once
     // the connection is broken.
     bool Roundtrip();

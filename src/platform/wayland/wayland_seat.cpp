@@ -71,11 +71,17 @@ const wl_pointer_listener PointerListener = {
 
 }  // namespace
 
-WaylandSeat::WaylandSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version, std::deque<Event>& events)
+WaylandSeat::WaylandSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version, wl_event_queue* queue,
+                         std::deque<Event>& events)
     : events_(events) {
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (name == 0) return;
-    seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 5u)));
+    // Bound through a wrapper on `queue`: the seat is made on that queue, so that no event of
+    // it can be read onto another queue first; the keyboard and pointer it makes follow it.
+    auto* onQueue = static_cast<wl_registry*>(wl_proxy_create_wrapper(registry));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(onQueue), queue);
+    seat_ = static_cast<wl_seat*>(wl_registry_bind(onQueue, name, &wl_seat_interface, std::min(version, 5u)));
+    wl_proxy_wrapper_destroy(onQueue);
     wl_seat_add_listener(seat_, &SeatListener, this);
 }
 

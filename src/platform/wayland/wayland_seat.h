@@ -11,6 +11,7 @@ struct wl_seat;
 struct wl_registry;
 struct wl_keyboard;
 struct wl_pointer;
+struct wl_event_queue;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -20,9 +21,11 @@ namespace drellion {
 // Listens to one seat.
 class WaylandSeat {
 public:
-    // Binds the seat global `name` of `registry` (0: no seat, no input at all) and queues its
-    // input in `events`.
-    WaylandSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version, std::deque<Event>& events);
+    // Binds the seat global `name` of `registry` (0: no seat, no input at all) on the event
+    // queue `queue` (its keyboard and pointer go there too) and queues its input in `events`.
+    // Whoever dispatches `queue` runs the listeners and writes `events`.
+    WaylandSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version, wl_event_queue* queue,
+                std::deque<Event>& events);
     ~WaylandSeat();
     WaylandSeat(const WaylandSeat&) = delete;
     WaylandSeat& operator=(const WaylandSeat&) = delete;

@@ -32,7 +32,7 @@ bool Inside(const PixelRect& inner, const PixelRect& outer) {
 }  // namespace
 
 WaylandShowPlatform::WaylandShowPlatform(MonitorMode monitors) : mode_(monitors) {
-    seat_.emplace(connection_.Registry(), connection_.SeatName(), connection_.SeatVersion(), pending_);
+    input_.emplace(connection_);  // the seat's devices and keymap
     // The monitor rule on the outputs: the tunnel's window covers the outputs inside its
     // area, every other output gets a black window.
     std::vector<MonitorInfo> listed;
@@ -42,7 +42,6 @@ WaylandShowPlatform::WaylandShowPlatform(MonitorMode monitors) : mode_(monitors)
     SortOutputs();
     width_ = plan_.Gl.Width;
     height_ = plan_.Gl.Height;
-    connection_.Roundtrip();  // the seat's devices and keymap
 }
 
 void WaylandShowPlatform::SortOutputs() {
@@ -286,6 +285,7 @@ int WaylandShowPlatform::RefreshRateHz() {
 }
 
 void WaylandShowPlatform::QueueWindowEvents() {
+    input_->TakeInto(pending_);
     if (connection_.TakeOutputsChanged()) FollowOutputs();
     for (TunnelWindow& window : tunnels_) {
         if (window.Toplevel->CloseRequested() && !closeQueued_) {
@@ -373,7 +373,8 @@ void WaylandShowPlatform::SwapBuffers() {
 
 void WaylandShowPlatform::WaitForEvents(int ms) {
     if (!pending_.empty()) return;
-    connection_.Dispatch(ms);
+    // Input the watching thread read ends the wait too.
+    connection_.Dispatch(ms, input_->ReadyFd());
 }
 
 bool WaylandShowPlatform::DisplayAsleep() {
@@ -410,7 +411,7 @@ void WaylandShowPlatform::ReleaseWindows() {
     for (BlackWindow& window : blacks_) DropBlackWindow(window);
     blacks_.clear();
     egl_.reset();
-    seat_.reset();
+    input_->Release();
     connection_.Roundtrip();
 }
 
@@ -420,8 +421,8 @@ void WaylandShowPlatform::ReleaseGL() {
     if (lost) throw ShowStartError(MessageId::WaylandLost, {connection_.Name()});
 }
 
-bool WaylandShowPlatform::AwaitEndRequest(int ms, std::deque<Event>&) {
-    return AwaitStopSignal(ms);
+bool WaylandShowPlatform::AwaitEndRequest(int ms, std::deque<Event>& input) {
+    return input_->Await(ms, input);
 }
 
 bool WaylandShowPlatform::StopRequested() {

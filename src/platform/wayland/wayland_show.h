@@ -14,7 +14,7 @@
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_egl_context.h"
 #include "platform/wayland/wayland_gamma.h"
-#include "platform/wayland/wayland_seat.h"
+#include "platform/wayland/wayland_input_queue.h"
 #include "platform/wayland/wayland_toplevel.h"
 #include "render/gl_offscreen_frame.h"
 #include "render/renderer.h"
@@ -72,7 +72,8 @@ public:
     // The quick end may give the ramps back beside the show's thread: the gamma then only
     // sends its requests, which libwayland takes from any thread.
     bool CanAwaitEndRequest() override { return true; }
-    // A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT); the seat's input is the show thread's.
+    // A stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT) or the seat's input, read from the
+    // seat's own queue; the show's thread gets the same input.
     bool AwaitEndRequest(int ms, std::deque<Event>& input) override;
 
 private:
@@ -129,7 +130,7 @@ private:
     void Present();
     // Waits until the last frame was shown (FrameWaitMs at most).
     void WaitForFrameShown();
-    // Queues the changes of the windows (size, close) as events.
+    // Queues the seat's input read so far, then the changes of the windows (size, close), as events.
     void QueueWindowEvents();
     // Releases the windows and the context (nothing goes through a lost connection).
     void ReleaseWindows();
@@ -140,7 +141,7 @@ private:
     MonitorMode mode_;
     WaylandConnection connection_;
     std::deque<Event> pending_;
-    std::optional<WaylandSeat> seat_;
+    std::optional<WaylandInputQueue> input_;  // the seat; made in the constructor, kept to the end
     ShowWindows plan_;
     std::vector<WaylandOutput*> tunnelOutputs_;
     std::vector<WaylandOutput*> blackOutputs_;
