@@ -40,7 +40,11 @@ bool WaylandInputQueue::DispatchQueue(std::deque<Event>& seen) {
         const std::size_t before = read_.size();
         dispatched = wl_display_dispatch_queue_pending(connection_.Display(), queue_) >= 0;
         brought = read_.size() > before;
-        seen.insert(seen.end(), read_.begin() + static_cast<std::ptrdiff_t>(before), read_.end());
+        CopyForWatch(before);
+        // Whichever thread dispatched them, the watching thread gets every event in its order:
+        // a Space's release read by the show's thread still reaches its rules.
+        seen.insert(seen.end(), forWatch_.begin(), forWatch_.end());
+        forWatch_.clear();
     }
     if (brought && ready_ >= 0) {
         const std::uint64_t one = 1;
@@ -55,16 +59,29 @@ void WaylandInputQueue::TakeInto(std::deque<Event>& pending) {
         (void)!read(ready_, &count, sizeof count);
     }
     const std::lock_guard<std::mutex> lock(lock_);
-    // What the show's own reads left on the queue runs here: no thread may watch at all.
+    // What the show's own reads left on the queue runs here (no thread may watch at all); the
+    // watching thread gets it at its next read.
+    const std::size_t before = read_.size();
     wl_display_dispatch_queue_pending(connection_.Display(), queue_);
+    CopyForWatch(before);
     pending.insert(pending.end(), read_.begin(), read_.end());
     read_.clear();
+}
+
+void WaylandInputQueue::CopyForWatch(std::size_t before) {
+    // A watching thread that ended reads no more: the oldest go past a bound.
+    constexpr std::size_t Longest = 4096;
+    if (!watching_) return;
+    forWatch_.insert(forWatch_.end(), read_.begin() + static_cast<std::ptrdiff_t>(before), read_.end());
+    while (forWatch_.size() > Longest) forWatch_.pop_front();
 }
 
 bool WaylandInputQueue::Await(int ms, std::deque<Event>& seen) {
     if (!named_) {
         named_ = true;
         prctl(PR_SET_NAME, WaylandWatchThreadName);
+        const std::lock_guard<std::mutex> lock(lock_);
+        watching_ = true;  // from here on every event is kept for this thread too
     }
     if (StopSignalled()) return true;
     if (readFailed_ || connection_.Lost()) return AwaitStopSignal(ms);

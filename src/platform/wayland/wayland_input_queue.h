@@ -50,7 +50,13 @@ private:
     wl_event_queue* queue_ = nullptr;
     int ready_ = -1;  // an eventfd
     std::mutex lock_;
-    std::deque<Event> read_;  // under lock_: the listeners' output, until TakeInto
+    // Appends what the listeners brought since `before` (an index in read_) to forWatch_ once a
+    // thread watches; under lock_.
+    void CopyForWatch(std::size_t before);
+
+    std::deque<Event> read_;      // under lock_: the listeners' output, until TakeInto
+    std::deque<Event> forWatch_;  // under lock_: the same, in the same order, until the watching thread's next read
+    bool watching_ = false;       // under lock_: a thread watches (it called Await)
     std::optional<WaylandSeat> seat_;  // under lock_ once the watching thread may run
     bool readFailed_ = false;  // the watching thread's: the connection broke under it
     bool named_ = false;       // the watching thread's: it took its name
