@@ -1,16 +1,12 @@
 // The loading screen drawn by the core straight into a sealed-size memfd the compositor maps.
 #include "platform/wayland/wayland_loader_buffer.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#include <wayland-client.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "images/loader_pixels.h"
+#include "platform/wayland/wayland_shm_buffer.h"
 
 namespace drellion {
 namespace {
@@ -44,28 +40,10 @@ void PaintLoaderPart(const LoaderScene& scene, int frameWidth, int frameHeight, 
 
 wl_buffer* MakeLoaderBuffer(wl_shm* shm, const LoaderScene& scene, int frameWidth, int frameHeight,
                             const PixelRect& area, int width, int height) {
-    if (!shm || width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0) return nullptr;
-    const std::int64_t size = static_cast<std::int64_t>(width) * height * 4;
-    if (size > INT32_MAX) return nullptr;
-    const int fd = memfd_create("drellion-loader", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0) return nullptr;
-    wl_buffer* buffer = nullptr;
-    void* memory = MAP_FAILED;
-    if (ftruncate(fd, size) == 0) {
-        memory = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    }
-    if (memory != MAP_FAILED) {
-        PaintLoaderPart(scene, frameWidth, frameHeight, area, width, height, static_cast<std::uint8_t*>(memory),
-                        static_cast<std::size_t>(width) * 4);
-        munmap(memory, static_cast<std::size_t>(size));
-        // The compositor maps the size given: it can neither shrink nor grow under it.
-        fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
-        wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(size));
-        buffer = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
-        wl_shm_pool_destroy(pool);  // the buffer keeps the memory
-    }
-    close(fd);
-    return buffer;
+    if (frameWidth <= 0 || frameHeight <= 0) return nullptr;
+    return MakeShmBuffer(shm, "drellion-loader", width, height, [&](std::uint8_t* pixels, std::size_t stride) {
+        PaintLoaderPart(scene, frameWidth, frameHeight, area, width, height, pixels, stride);
+    });
 }
 
 }  // namespace drellion

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "display/loader_drawing.h"
-#include "platform/wayland/wayland_black_buffer.h"
+#include "platform/wayland/wayland_shm_buffer.h"
 #include "platform/wayland/wayland_loader_buffer.h"
 #include "platform/linux/linux_signals.h"
 #include "render/open_renderer.h"
