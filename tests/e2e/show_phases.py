@@ -69,7 +69,7 @@ HOLD_LIBRARY = os.environ.get("DRELLION_HOLD_PHASE", "")
 
 class PhaseHold:
     """Holds the show's thread in `phase`, "driver-load" (inside eglInitialize) or "upload"
-    (inside the first glTexImage2D), from the start until release(): pass env() to the show."""
+    (inside the first glTexSubImage2D), from the start until release(): pass env() to the show."""
 
     def __init__(self, phase):
         self.phase = phase
