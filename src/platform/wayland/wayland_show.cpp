@@ -123,10 +123,15 @@ bool WaylandShowPlatform::PutLoaderBuffers(const LoaderScene& scene) {
             all = false;
             continue;
         }
+        const std::lock_guard<std::mutex> lock(input_->Lock());
         window.Toplevel->AckTaken();
         wl_surface_attach(window.Toplevel->Surface(), window.Loader, 0, 0);
         wl_surface_damage(window.Toplevel->Surface(), 0, 0, INT32_MAX, INT32_MAX);
         wl_surface_commit(window.Toplevel->Surface());
+        // While this thread loads the driver, configures of the same size are answered by the
+        // watching thread: sway waits for each answer (200 ms at most) before it shows the
+        // black windows' changes.
+        window.Toplevel->AnswerUnchanged(WidthOf(window), HeightOf(window));
     }
     connection_.Dispatch(0);  // sends the commits
     return all;
@@ -147,6 +152,11 @@ void WaylandShowPlatform::EnsureWindows() {
     if (egl_ || released_) return;
     egl_.emplace(connection_.Display());
     for (TunnelWindow& window : tunnels_) {
+        {
+            // EGL commits the surface from here on, this thread alone.
+            const std::lock_guard<std::mutex> lock(input_->Lock());
+            window.Toplevel->StopAnswering();
+        }
         window.Surface =
             std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), WidthOf(window), HeightOf(window));
     }

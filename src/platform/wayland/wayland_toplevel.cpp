@@ -66,6 +66,15 @@ void WaylandToplevel::OnSurfaceConfigure(void* data, xdg_surface*, std::uint32_t
     }
     self->serial_ = serial;
     ++self->configures_;
+    const bool unchanged = self->width_ == self->committedWidth_ && self->height_ == self->committedHeight_;
+    if (self->answering_ && unchanged) {
+        // Taken, acknowledged and applied now: the buffer committed already has its size.
+        self->takenConfigures_ = self->configures_;
+        self->takenSerial_ = serial;
+        self->takenAcked_ = true;
+        xdg_surface_ack_configure(self->xdgSurface_, serial);
+        wl_surface_commit(self->surface_);
+    }
     if (self->configured_) self->configured_();
 }
 
@@ -96,6 +105,12 @@ void WaylandToplevel::AckTaken() {
     if (takenAcked_) return;
     takenAcked_ = true;
     xdg_surface_ack_configure(xdgSurface_, takenSerial_);
+}
+
+void WaylandToplevel::AnswerUnchanged(int width, int height) {
+    answering_ = true;
+    committedWidth_ = width;
+    committedHeight_ = height;
 }
 
 void WaylandToplevel::SetTitle(const std::string& title) {

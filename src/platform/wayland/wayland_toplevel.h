@@ -46,8 +46,17 @@ public:
     // left the size to the client.
     int Width() const { return takenWidth_; }
     int Height() const { return takenHeight_; }
-    // Acknowledges the configure taken, once: called just before the commit that applies it.
+    // Acknowledges the configure taken, once: called just before the commit that applies it
+    // (under the lock while AnswerUnchanged holds).
     void AckTaken();
+    // From here (under the lock) the buffer committed is `width` × `height`, and a configure
+    // that keeps that size is acknowledged and committed at once by whichever thread reads it,
+    // until StopAnswering: the compositor (sway's transactions) waits for that answer before it
+    // shows changes of its other windows.
+    void AnswerUnchanged(int width, int height);
+    // Configures go to TakeConfigure only again (under the lock): before another commits this
+    // surface (EGL).
+    void StopAnswering() { answering_ = false; }
     void SetTitle(const std::string& title);
 
 private:
@@ -66,6 +75,8 @@ private:
     int pendingWidth_ = 0, pendingHeight_ = 0;  // the toplevel configure, until its xdg_surface's
     int width_ = 0, height_ = 0;                // the last configure's size that was not 0
     int takenWidth_ = 0, takenHeight_ = 0;
+    bool answering_ = false;  // AnswerUnchanged's, until StopAnswering
+    int committedWidth_ = 0, committedHeight_ = 0;
     int takenConfigures_ = 0;
     std::uint32_t takenSerial_ = 0;
     bool takenAcked_ = true;

@@ -84,6 +84,16 @@ public:
             frames_.clear();
         });
     }
+    // Configures the toplevel again at `width` x `height` with `serial`.
+    void Configure(int width, int height, std::uint32_t serial) {
+        Run([this, width, height, serial] {
+            wl_array states;
+            wl_array_init(&states);
+            wl_resource_post_event(toplevel_, 0, width, height, &states);
+            wl_array_release(&states);
+            wl_resource_post_event(xdgSurface_, 0, serial);
+        });
+    }
     // Asks the toplevel to close.
     void CloseToplevel() {
         Run([this] { wl_resource_post_event(toplevel_, 1); });
@@ -102,6 +112,10 @@ public:
     }
     // What the client did with its toplevel: "ack <serial>", "commit" (with a buffer attached
     // since the last one) and "empty commit", in its order.
+    std::vector<std::string> LogSince(std::size_t first) {
+        std::vector<std::string> log = Log();
+        return {log.begin() + static_cast<std::ptrdiff_t>(std::min(first, log.size())), log.end()};
+    }
     std::vector<std::string> Log() {
         const std::lock_guard<std::mutex> lock(mutex_);
         return log_;
@@ -359,6 +373,64 @@ TEST(WaylandSharedQueueTest, TheWatchingThreadAnswersABlackWindowAndSeesItsClose
     EXPECT_EQ(Closes(pending), 2) << "the show's thread gets them too";
     const std::lock_guard<std::mutex> lock(queue.Lock());
     black.reset();
+}
+
+}  // namespace
+}  // namespace drellion
+
+namespace drellion {
+namespace {
+
+TEST(WaylandSharedQueueTest, TheTunnelsConfigureOfTheSizeShownIsAnsweredAtOnceAndANewSizeWaitsForTheCommitOfThatSize) {
+    TinyCompositor compositor;
+    WaylandConnection connection;
+    WaylandInputQueue queue(connection);
+    std::atomic<bool> stop{false};
+    std::thread watcher([&] {
+        std::deque<Event> seen;
+        while (!stop) queue.Await(20, seen);
+    });
+
+    // The show's thread makes the window, takes its first configure and shows a picture of its size.
+    std::unique_ptr<WaylandToplevel> toplevel;
+    {
+        const std::lock_guard<std::mutex> lock(queue.Lock());
+        toplevel = std::make_unique<WaylandToplevel>(connection, queue, connection.Outputs().front()->Output, "t", false);
+    }
+    ASSERT_TRUE(queue.PumpUntil([&] { return toplevel->Configured(); }));
+    {
+        const std::lock_guard<std::mutex> lock(queue.Lock());
+        toplevel->TakeConfigure();
+        toplevel->AckTaken();
+        wl_surface_commit(toplevel->Surface());
+        toplevel->AnswerUnchanged(640, 480);
+    }
+    connection.Flush();
+    ASSERT_TRUE(WaitFor([&] { return compositor.Log() == std::vector<std::string>{"empty commit", "ack 7", "empty commit"}; }));
+    const std::size_t shown = compositor.Log().size();
+
+    // Busy from here: the same size is answered by the watching thread, a new one is not.
+    compositor.Configure(640, 480, 20);
+    EXPECT_TRUE(WaitFor([&] { return compositor.LogSince(shown) == std::vector<std::string>{"ack 20", "empty commit"}; }));
+    compositor.Configure(800, 600, 21);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(compositor.LogSince(shown).size(), 2u) << "800 x 600 is acknowledged only with its own commit";
+    {
+        const std::lock_guard<std::mutex> lock(queue.Lock());
+        EXPECT_TRUE(toplevel->TakeConfigure());
+        EXPECT_EQ(toplevel->Width(), 800);
+        toplevel->StopAnswering();
+        toplevel->AckTaken();
+        wl_surface_commit(toplevel->Surface());
+    }
+    connection.Flush();
+    EXPECT_TRUE(WaitFor([&] {
+        return compositor.LogSince(shown) == std::vector<std::string>{"ack 20", "empty commit", "ack 21", "empty commit"};
+    }));
+    stop = true;
+    watcher.join();
+    const std::lock_guard<std::mutex> lock(queue.Lock());
+    toplevel.reset();
 }
 
 }  // namespace
