@@ -153,9 +153,11 @@ void WaylandShowPlatform::EnsureWindows() {
     egl_.emplace(connection_.Display());
     for (TunnelWindow& window : tunnels_) {
         {
-            // EGL commits the surface from here on, this thread alone.
+            // EGL commits the surface from here on, this thread alone, at the size last
+            // configured (acknowledged with its first swap).
             const std::lock_guard<std::mutex> lock(input_->Lock());
             window.Toplevel->StopAnswering();
+            window.Toplevel->TakeConfigure();
         }
         window.Surface =
             std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), WidthOf(window), HeightOf(window));
