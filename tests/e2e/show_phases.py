@@ -1,9 +1,13 @@
 """Where a starting show is, seen from outside its process: its own code runs (it catches
 SIGTERM), it watches for input (its watching thread has taken its name), the GL driver loads
 (the GL vendor library is mapped), the pictures go up (the track is written just before them).
-Input made before the show watches goes to whichever window has it."""
+Input made before the show watches goes to whichever window has it. A test may also hold
+the show's thread in the driver's load or the first upload (fixtures/hold_phase.c, preloaded)
+while its other threads go on."""
 import os
+import shutil
 import signal
+import tempfile
 
 from harness import run_folder_name
 
@@ -57,3 +61,32 @@ def in_phase(pid, phase, data_dir, gl_vendor="libGLX_mesa"):
     if phase == "driver load":
         return maps(pid, gl_vendor)
     return os.path.exists(os.path.join(data_dir, run_folder_name(pid), "track.mus"))
+
+
+# The library that holds the show's thread (built beside the tests; empty when not given).
+HOLD_LIBRARY = os.environ.get("DRELLION_HOLD_PHASE", "")
+
+
+class PhaseHold:
+    """Holds the show's thread in `phase`, "driver-load" (inside eglInitialize) or "upload"
+    (inside the first glTexSubImage2D), from the start until release(): pass env() to the show."""
+
+    def __init__(self, phase):
+        self.phase = phase
+        self.folder = tempfile.mkdtemp(prefix="drellion-hold-")
+        open(os.path.join(self.folder, phase), "w").close()
+
+    def env(self):
+        return {"LD_PRELOAD": HOLD_LIBRARY, "DRELLION_HOLD_DIR": self.folder}
+
+    def held(self):
+        """True once the show's thread waits in the phase."""
+        return os.path.exists(os.path.join(self.folder, f"held-{self.phase}"))
+
+    def release(self):
+        if os.path.exists(os.path.join(self.folder, self.phase)):
+            os.remove(os.path.join(self.folder, self.phase))
+
+    def close(self):
+        self.release()
+        shutil.rmtree(self.folder, ignore_errors=True)

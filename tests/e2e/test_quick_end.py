@@ -14,8 +14,8 @@ import unittest
 import dummy_xorg
 from harness import (SaverTestCase, VirtualDisplay, XClient, moving_picture, picture_stats, seconds_until_end,
                      wait_for)
-from show_phases import LOADING_PHASES, in_phase
-from wayland_compositors import Sway
+from show_phases import HOLD_LIBRARY, LOADING_PHASES, PhaseHold, in_phase
+from wayland_compositors import NestedSway, Sway
 from xtest_input import XTestInput
 
 SETTINGS_FILE = "Hollowvane-2007.set"
@@ -151,6 +151,34 @@ class WaylandQuickEndTest(QuickEndCase):
                 sway.plug_keyboard()
                 process = self.start(sway, "/s")
                 self.end_in(sway, process, phase, type_key, f"key in the {phase} on Wayland")
+
+    def test_a_window_closed_by_the_compositor_ends_the_show_held_in_its_driver_load_or_upload(self):
+        """The show's thread does not come back from the phase until the test says so: the
+        watching thread reads the close and ends the show."""
+        if not HOLD_LIBRARY:
+            self.skipTest("DRELLION_HOLD_PHASE is not set")
+        self.write_settings("CheckBox_Music    .Checked=0\r\n")
+        for phase in ("driver-load", "upload"):
+            with self.subTest(phase=phase), Sway(1280, 1024, outputs=2) as sway:
+                hold = PhaseHold(phase)
+                self.addCleanup(hold.close)
+                process = self.start(sway, "/s", extra_env=hold.env())
+                self.assertTrue(wait_for(hold.held, 60, step=0.01), f"the show reaches the {phase}")
+                kill = lambda process, sway: sway.swaymsg("[app_id=drellion] kill")
+                self.end_in(sway, process, "start", kill, f"windows closed by sway, held in the {phase}")
+
+    def test_the_last_output_gone_ends_the_show_held_in_its_driver_load(self):
+        """On a sway nested in another, whose output goes when its window in the outer one closes."""
+        if not HOLD_LIBRARY:
+            self.skipTest("DRELLION_HOLD_PHASE is not set")
+        self.write_settings("CheckBox_Music    .Checked=0\r\n")
+        with NestedSway(outputs=1) as sway:
+            hold = PhaseHold("driver-load")
+            self.addCleanup(hold.close)
+            process = self.start(sway, "/s", extra_env=hold.env())
+            self.assertTrue(wait_for(hold.held, 60, step=0.01), "the show reaches the driver's load")
+            self.end_in(sway, process, "start", lambda process, sway: sway.unplug("WL-1"),
+                        "the last output gone, held in the driver-load")
 
 
 @unittest.skipUnless(dummy_xorg.available(), "needs Xorg's dummy driver and root")

@@ -1,15 +1,17 @@
 """Outputs of a headless sway created and moved while the show runs: within a second every
 output there is has one window of the show again (a black one, or in `all` mode a tunnel's),
-and the tunnel goes on on the first output; a new output in `all` mode shows its own tunnel. (sway 1.7's headless outputs cannot be disabled:
-"Failed to commit output"; outputs that go are covered by the unit tests of the rule.)"""
+and the tunnel goes on on the first output; a new output in `all` mode shows its own tunnel.
+sway 1.7's headless outputs cannot be disabled ("Failed to commit output"): outputs go away on a
+sway nested in a headless one, whose outputs are windows of the outer sway. The black window
+of an output that went goes with it, and the show ends at once when the last output went."""
 import os
 import signal
 import subprocess
 import unittest
 
 import hotplug
-from harness import SaverTestCase, moving_picture, picture_difference, picture_stats, wait_for
-from wayland_compositors import Sway
+from harness import SaverTestCase, moving_picture, picture_difference, picture_stats, seconds_until_end, wait_for
+from wayland_compositors import NestedSway, Sway
 
 WIDTH, HEIGHT = 640, 512
 # Where sway puts the output create_output makes: right of the others, at its default size.
@@ -83,6 +85,27 @@ class SwayHotplugTest(SaverTestCase):
                                      30, step=0.5), "a tunnel on the new output")
             self.assertTrue(self.goes_on(sway, left, "all-created-left"), "the tunnel goes on on the first output")
             process.send_signal(signal.SIGTERM)
+            self.assertEqual(process.wait(timeout=10), 0, process.stderr.read())
+            self.assertEqual(self.data_files(), ["Hollowvane-2007.set"])
+
+    def test_an_output_that_goes_loses_its_window_and_the_last_one_going_ends_the_show(self):
+        self.write_settings("primary")
+        with NestedSway(outputs=2) as sway:
+            process = self.start(sway, "/s")
+            self.assertTrue(wait_for(lambda: process.poll() is None and len(hotplug.sway_windows(sway, process.pid)) == 2
+                                     and hotplug.sway_laid_out(sway, process.pid), 40, step=0.2),
+                            "a window of the show on each output")
+            self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(self.run_dir(process.pid), "track.mus")), 40,
+                                     step=0.1), "the show loads")
+            sway.unplug("WL-2")
+            seconds = hotplug.seconds_until(lambda: list(hotplug.sway_windows(sway, process.pid)) == ["WL-1"] and
+                                            hotplug.sway_laid_out(sway, process.pid), BOUND_S, step=0.02)
+            print(f"unplugged: one window on the output left after {seconds} s", flush=True)
+            self.assertIsNotNone(seconds, hotplug.sway_windows(sway, process.pid))
+            self.assertIsNone(process.poll(), "the show goes on")
+            ended = seconds_until_end(process.pid, lambda: sway.unplug("WL-1"), 20)
+            print(f"the last output unplugged: the show ended after {ended} s", flush=True)
+            self.assertIsNotNone(ended, "the show ends with no output left")
             self.assertEqual(process.wait(timeout=10), 0, process.stderr.read())
             self.assertEqual(self.data_files(), ["Hollowvane-2007.set"])
 

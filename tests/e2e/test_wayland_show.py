@@ -2,14 +2,16 @@
 output and moves, stop signals end it cleanly, and the gamma setting and --idle, which Weston
 cannot serve, say so in one line; on Weston's X11 backend clicks, the wheel and moves end it by the
 rules; on a headless sway a key ends it, the monitor rule gives each output its window, and
---idle starts the show after idle time and again after the next, but not while a client holds an
-idle inhibitor on a visible window."""
+the second output is black while the show's thread is held in the GL driver's load or the
+first upload, and --idle starts the show after idle time and again after the next, but not while
+a client holds an idle inhibitor on a visible window."""
 import os
 import signal
 import subprocess
 import time
 
 from harness import SaverTestCase, moving_picture, picture_difference, picture_stats, wait_for
+from show_phases import HOLD_LIBRARY, PhaseHold
 from wayland_compositors import Sway, Weston, WestonOnX
 
 WIDTH, HEIGHT = 1280, 1024
@@ -170,6 +172,48 @@ class SwayShowTest(WaylandShowTestCase):
                         self.assertLess(picture_stats(crop(later, right, f"right-{shot_number}"))[0], 0.01,
                                         f"the second output is black (shot {shot_number})")
                         time.sleep(0.3)
+                process.send_signal(signal.SIGTERM)
+                self.end_and_check(process)
+
+    def test_the_second_output_is_black_while_the_show_is_held_in_its_driver_load_or_upload(self):
+        """The black window goes up with the loading screen and either thread answers its
+        configures: sway's grey background does not show on the second output while the show's
+        thread is busy (here held as long as the test looks)."""
+        if not HOLD_LIBRARY:
+            self.skipTest("DRELLION_HOLD_PHASE is not set")
+        self.write_settings("CheckBox_Music    .Checked=0\r\nMonitors=primary\r\n")
+        left = (0, 0, WIDTH // 2, HEIGHT // 2)
+        right = (WIDTH // 2, 0, WIDTH // 2, HEIGHT // 2)
+        for phase in ("driver-load", "upload"):
+            with self.subTest(phase=phase), Sway(WIDTH // 2, HEIGHT // 2, outputs=2) as sway:
+                hold = PhaseHold(phase)
+                self.addCleanup(hold.close)
+                desk = sway.screenshot(os.path.join(self.shots, f"{self._testMethodName}-{phase}-desk.png"))
+                grey = picture_stats(crop(desk, right, "right"))[0]
+                process = self.start(sway, "/s", extra_env=hold.env())
+                self.assertTrue(wait_for(hold.held, 60, step=0.01), f"the show reaches the {phase}")
+                held_at = time.monotonic()
+                shot = lambda name: crop(sway.screenshot(
+                    os.path.join(self.shots, f"{self._testMethodName}-{phase}-{name}.png")), right, "right")
+                taken = []  # when each screenshot began, after the hold began
+
+                def black():
+                    taken.append(time.monotonic() - held_at)
+                    return picture_stats(shot("first"))[0] < 0.01
+                self.assertTrue(wait_for(black, 10, step=0.05),
+                                f"the second output turns black, not the desk's grey, in the {phase}")
+                print(f"\nheld in the {phase}: the second output black in the screenshot begun "
+                      f"{taken[-1]:.2f} s after the hold began ({len(taken)} taken; the desk's grey: {grey:.3f})",
+                      end="", flush=True)
+                for number in range(5):
+                    self.assertLess(picture_stats(shot(f"held-{number}"))[0], 0.01,
+                                    f"the second output stays black while held (shot {number})")
+                    time.sleep(0.2)
+                loader = picture_stats(crop(sway.screenshot(
+                    os.path.join(self.shots, f"{self._testMethodName}-{phase}-left.png")), left, "left"))
+                self.assertGreater(loader[1], 0.03, "the loading screen on the first output")
+                hold.release()
+                self.assertTrue(self.wait_for_tunnel(sway, process, phase), "the tunnel once released")
                 process.send_signal(signal.SIGTERM)
                 self.end_and_check(process)
 

@@ -2,8 +2,9 @@
 on llvmpipe, screenshots through weston-screenshooter), Weston's X11 backend in a window on a
 private Xvfb (the only one here with a pointer: xdotool moves and clicks on that window), and a
 headless sway (pixman renderer, screenshots with grim, keys with wtype, more outputs with
-WLR_HEADLESS_OUTPUTS). Each runs on a socket of its own in a runtime folder of its own, and is
-stopped when the test ends."""
+WLR_HEADLESS_OUTPUTS), and a sway nested in that one whose outputs are windows of the outer sway
+(closing such a window takes its output away). Each runs on a socket of its own in a runtime
+folder of its own, and is stopped when the test ends."""
 import glob
 import os
 import shutil
@@ -16,6 +17,12 @@ from harness import VirtualDisplay, wait_for
 # sway refuses to run as root; run by root, the tests start it as nobody, and root's clients may
 # still connect.
 NOBODY = 65534
+
+
+def _as_nobody():
+    os.setgroups([])
+    os.setgid(NOBODY)
+    os.setuid(NOBODY)
 
 
 def _listening(path):
@@ -36,6 +43,7 @@ class _Compositor:
     """What both compositors share: the runtime folder, the socket, the environment, the end."""
 
     socket_name = "wayland-drellion"
+    log_name = "compositor.log"
 
     def __init__(self, width=1280, height=1024):
         self.size = (width, height)
@@ -44,7 +52,7 @@ class _Compositor:
         self.log = None
 
     def _start(self, command, env, preexec=None):
-        self.log = open(os.path.join(self.runtime, "compositor.log"), "w+")
+        self.log = open(os.path.join(self.runtime, self.log_name), "w+")
         self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=subprocess.STDOUT,
                                         cwd=self.runtime, preexec_fn=preexec)
         path = os.path.join(self.runtime, self.socket_name)
@@ -168,12 +176,7 @@ class Sway(_Compositor):
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
 
-        def as_nobody():
-            os.setgroups([])
-            os.setgid(NOBODY)
-            os.setuid(NOBODY)
-
-        self._start(["sway", "--config", config], env, preexec=as_nobody if as_root else None)
+        self._start(["sway", "--config", config], env, preexec=_as_nobody if as_root else None)
         return self
 
     def __exit__(self, *exc):
@@ -199,10 +202,52 @@ class Sway(_Compositor):
     def swaymsg(self, *args):
         """Runs swaymsg against this sway (its IPC socket is in the runtime folder) and returns
         its output."""
-        sockets = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
+        sockets = glob.glob(os.path.join(self.runtime, f"sway-ipc.*.{self.process.pid}.sock"))
         return subprocess.run(["swaymsg", "-s", sockets[0], *args], env=self.env(), check=True, timeout=30,
                               capture_output=True, text=True).stdout
 
     def type_key(self, key):
         """Presses and releases one key (an XKB keysym name) on a virtual keyboard."""
         subprocess.run(["wtype", "-k", key], env=self.env(), check=True, timeout=30)
+
+
+class NestedSway(Sway):
+    """sway with its wayland backend inside a headless sway: each of its `outputs` outputs is a
+    window of the outer sway, and closing that window there takes the output away, as an
+    unplugged monitor (sway 1.7's headless outputs cannot be disabled). Clients connect to the
+    inner one."""
+
+    socket_name = "wayland-2"
+    log_name = "inner-compositor.log"
+
+    def __init__(self, outputs=2):
+        super().__init__(640, 480, outputs)
+        self.outer = None
+
+    def __enter__(self):
+        self.outer = Sway(640, 480).__enter__()
+        self.runtime = self.outer.runtime  # the inner sway takes the next socket in the same folder
+        config = os.path.join(self.runtime, "inner-config")
+        with open(config, "w") as out:
+            out.write("xwayland disable\n")
+        os.chmod(config, 0o644)
+        env = self.outer.env({"HOME": self.runtime, "WLR_BACKENDS": "wayland", "WLR_RENDERER": "pixman",
+                              "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_WL_OUTPUTS": str(self.outputs)})
+        try:
+            self._start(["sway", "--config", config], env, preexec=_as_nobody if os.geteuid() == 0 else None)
+        except Exception:
+            self.outer.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+        if self.log:
+            self.log.close()
+        self.outer.__exit__(*exc)
+
+    def unplug(self, output):
+        """Takes the output named `output` ("WL-2") away: its window in the outer sway closes."""
+        self.outer.swaymsg(f'[title="wlroots - {output}"] kill')

@@ -74,13 +74,31 @@ std::vector<MonitorInfo> WaylandShowPlatform::ListMonitors() {
     return plan_.InGlWindow;
 }
 
+std::unique_ptr<WaylandToplevel> WaylandShowPlatform::MakeTunnelToplevel(WaylandOutput* output) {
+    std::unique_ptr<WaylandToplevel> toplevel;
+    {
+        const std::lock_guard<std::mutex> lock(input_->Lock());
+        toplevel = std::make_unique<WaylandToplevel>(connection_, *input_, output->Output, title_, false);
+    }
+    // Its first configure says the size; a buffer may be attached only once it is acknowledged.
+    WaylandToplevel* made = toplevel.get();
+    if (!input_->PumpUntil([made] { return made->Configured(); })) {
+        const std::lock_guard<std::mutex> lock(input_->Lock());
+        toplevel.reset();
+        throw ShowStartError(MessageId::WaylandLost, {connection_.Name()});
+    }
+    const std::lock_guard<std::mutex> lock(input_->Lock());
+    toplevel->TakeConfigure();
+    return toplevel;
+}
+
 void WaylandShowPlatform::EnsureToplevels() {
     if (toplevelsMade_ || released_) return;
     toplevelsMade_ = true;
     for (WaylandOutput* output : tunnelOutputs_) {
         TunnelWindow window;
         window.Output = output;
-        window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
+        window.Toplevel = MakeTunnelToplevel(output);
         const MonitorInfo monitor = output->Monitor();
         window.Area = {monitor.Area.X - plan_.Gl.X, monitor.Area.Y - plan_.Gl.Y, monitor.Area.Width,
                        monitor.Area.Height};
@@ -105,9 +123,15 @@ bool WaylandShowPlatform::PutLoaderBuffers(const LoaderScene& scene) {
             all = false;
             continue;
         }
+        const std::lock_guard<std::mutex> lock(input_->Lock());
+        window.Toplevel->AckTaken();
         wl_surface_attach(window.Toplevel->Surface(), window.Loader, 0, 0);
         wl_surface_damage(window.Toplevel->Surface(), 0, 0, INT32_MAX, INT32_MAX);
         wl_surface_commit(window.Toplevel->Surface());
+        // While this thread loads the driver, configures of the same size are answered by the
+        // watching thread: sway waits for each answer (200 ms at most) before it shows the
+        // black windows' changes.
+        window.Toplevel->AnswerUnchanged(WidthOf(window), HeightOf(window));
     }
     connection_.Dispatch(0);  // sends the commits
     return all;
@@ -128,13 +152,17 @@ void WaylandShowPlatform::EnsureWindows() {
     if (egl_ || released_) return;
     egl_.emplace(connection_.Display());
     for (TunnelWindow& window : tunnels_) {
+        {
+            // EGL commits the surface from here on, this thread alone, at the size last
+            // configured (acknowledged with its first swap).
+            const std::lock_guard<std::mutex> lock(input_->Lock());
+            window.Toplevel->StopAnswering();
+            window.Toplevel->TakeConfigure();
+        }
         window.Surface =
             std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), WidthOf(window), HeightOf(window));
-        window.Toplevel->TakeResize();
     }
-    // The black windows come once the driver is loaded: a configure of theirs is then answered
-    // at once, not a driver's load later (sway shows a black window only after that answer).
-    for (WaylandOutput* output : blackOutputs_) blacks_.push_back(MakeBlackWindow(output));
+    EnsureBlackWindows();
     // The swaps never block in EGL: the frame callbacks pace them, and a wait stays short.
     for (TunnelWindow& window : tunnels_) {
         window.Surface->MakeCurrent();
@@ -157,67 +185,33 @@ void WaylandShowPlatform::EnsureWindows() {
 WaylandShowPlatform::TunnelWindow WaylandShowPlatform::MakeTunnelWindow(WaylandOutput* output, const PixelRect& area) {
     TunnelWindow window;
     window.Output = output;
-    window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
+    window.Toplevel = MakeTunnelToplevel(output);
     window.Area = area;
-    const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : area.Width;
-    const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : area.Height;
-    window.Surface = std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), width, height);
-    window.Toplevel->TakeResize();
+    window.Surface =
+        std::make_unique<WaylandEglSurface>(*egl_, window.Toplevel->Surface(), WidthOf(window), HeightOf(window));
     return window;
 }
 
-WaylandShowPlatform::BlackWindow WaylandShowPlatform::MakeBlackWindow(WaylandOutput* output) {
-    BlackWindow window;
-    window.Output = output;
-    window.Toplevel = std::make_unique<WaylandToplevel>(connection_, output->Output, title_);
-    window.Area = output->Monitor().Area;
-    PaintBlack(window);
-    return window;
+void WaylandShowPlatform::EnsureBlackWindows() {
+    if (blacksMade_ || released_) return;
+    blacksMade_ = true;
+    for (WaylandOutput* output : blackOutputs_) blacks_.push_back(MakeBlackWindow(output));
+    connection_.Flush();
 }
 
-void WaylandShowPlatform::DropBlackWindow(BlackWindow& window) {
-    if (window.Frame) wl_callback_destroy(window.Frame);
-    window.Frame = nullptr;
-    window.Toplevel.reset();
-    if (window.Buffer) wl_buffer_destroy(window.Buffer);
-    window.Buffer = nullptr;
+std::unique_ptr<WaylandBlackWindow> WaylandShowPlatform::MakeBlackWindow(WaylandOutput* output) {
+    const std::lock_guard<std::mutex> lock(input_->Lock());
+    return std::make_unique<WaylandBlackWindow>(connection_, *input_, output, title_);
 }
 
-void WaylandShowPlatform::PaintBlack(BlackWindow& window) {
-    window.Toplevel->TakeResize();
-    window.Toplevel->TakeConfigure();
-    // A configure without a size (sway's before the first buffer) leaves it to us: the output's.
-    const int width = window.Toplevel->Width() > 0 ? window.Toplevel->Width() : window.Area.Width;
-    const int height = window.Toplevel->Height() > 0 ? window.Toplevel->Height() : window.Area.Height;
-    // The size the compositor confirms is usually the one already painted: that buffer again.
-    if (!window.Buffer || width != window.BufferWidth || height != window.BufferHeight) {
-        if (window.Buffer) wl_buffer_destroy(window.Buffer);
-        window.Buffer = MakeBlackBuffer(connection_.Shm(), width, height);
-        window.BufferWidth = width;
-        window.BufferHeight = height;
+void WaylandShowPlatform::DropTunnelWindows(std::vector<TunnelWindow>& windows) {
+    for (TunnelWindow& window : windows) window.Surface.reset();
+    for (TunnelWindow& window : windows) {
+        if (window.Loader) wl_buffer_destroy(window.Loader);
+        window.Loader = nullptr;
     }
-    if (!window.Buffer) return;  // the compositor shows black around a full-screen window without content
-    wl_surface_attach(window.Toplevel->Surface(), window.Buffer, 0, 0);
-    wl_surface_damage(window.Toplevel->Surface(), 0, 0, INT32_MAX, INT32_MAX);
-    if (!window.Frame) {
-        static const wl_callback_listener listener = {&WaylandShowPlatform::OnBlackFrameDone};
-        window.Frame = wl_surface_frame(window.Toplevel->Surface());
-        wl_callback_add_listener(window.Frame, &listener, this);
-    }
-    wl_surface_commit(window.Toplevel->Surface());
-}
-
-void WaylandShowPlatform::OnBlackFrameDone(void* data, wl_callback* callback, std::uint32_t) {
-    auto* self = static_cast<WaylandShowPlatform*>(data);
-    wl_callback_destroy(callback);
-    for (BlackWindow& window : self->blacks_) {
-        if (window.Frame != callback) continue;
-        window.Frame = nullptr;
-        if (window.RepaintsLeft > 0) {
-            --window.RepaintsLeft;
-            self->PaintBlack(window);
-        }
-    }
+    const std::lock_guard<std::mutex> lock(input_->Lock());
+    windows.clear();
 }
 
 void WaylandShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
@@ -227,6 +221,9 @@ void WaylandShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
     EnsureToplevels();
     if (StopRequested()) return;
     if (!PutLoaderBuffers(scene)) loaderScene_ = scene;  // for the GL context to draw
+    // The black windows go up with it: either thread answers their configures, so they cover
+    // their outputs while this one loads the driver.
+    EnsureBlackWindows();
     EnsureWindows();
     DrawLoaderWithGl();
 }
@@ -245,26 +242,14 @@ void WaylandShowPlatform::DrawLoaderWithGl() {
 
 void WaylandShowPlatform::PumpMessages() {
     connection_.Dispatch(0);
-    AnswerBlackConfigures();
-}
-
-void WaylandShowPlatform::AnswerBlackConfigures() {
-    // Every configure is answered with a commit, of the same buffer when the size stays, and
-    // once more when that frame is done: sway 1.7 moves a full-screen window to its output with
-    // the first and draws it there only after another, showing the output's grey background
-    // until then.
-    for (BlackWindow& window : blacks_) {
-        if (!window.Toplevel->TakeConfigure()) continue;
-        window.RepaintsLeft = 1;
-        PaintBlack(window);
-    }
+    input_->Pump();
 }
 
 void WaylandShowPlatform::CreateGLWindow(const std::string& title) {
     title_ = title;
     EnsureWindows();
     for (TunnelWindow& window : tunnels_) window.Toplevel->SetTitle(title);
-    for (BlackWindow& window : blacks_) window.Toplevel->SetTitle(title);
+    for (const auto& window : blacks_) window->SetTitle(title);
     DrawLoaderWithGl();
     if (spanning_) spanning_->Bind();
 }
@@ -284,26 +269,26 @@ int WaylandShowPlatform::RefreshRateHz() {
     return tunnelOutputs_.front()->Monitor().RefreshHz;
 }
 
+bool WaylandShowPlatform::TakeTunnelConfigures() {
+    const std::lock_guard<std::mutex> lock(input_->Lock());
+    bool firstResized = false;
+    for (std::size_t i = 0; i < tunnels_.size(); ++i) {
+        const bool resized = tunnels_[i].Toplevel->TakeConfigure();
+        firstResized = firstResized || (i == 0 && resized);
+    }
+    return firstResized;
+}
+
 void WaylandShowPlatform::QueueWindowEvents() {
+    // The seat's input and the windows' closes, in their order.
     input_->TakeInto(pending_);
     if (connection_.TakeOutputsChanged()) FollowOutputs();
-    for (TunnelWindow& window : tunnels_) {
-        if (window.Toplevel->CloseRequested() && !closeQueued_) {
-            closeQueued_ = true;
-            pending_.push_back({EventKind::Close});
-        }
-    }
-    for (BlackWindow& window : blacks_) {
-        if (window.Toplevel->CloseRequested() && !closeQueued_) {
-            closeQueued_ = true;
-            pending_.push_back({EventKind::Close});
-        }
-    }
-    AnswerBlackConfigures();
     // With one output the frame follows its window; a spanning frame keeps the plan's size and
-    // each output's copy is scaled to its window.
-    if (tunnels_.size() == 1 && tunnels_.front().Toplevel->TakeResize()) {
+    // each output's copy is scaled to its window. The configure is acknowledged with the
+    // commit of the frame drawn at its size.
+    if (TakeTunnelConfigures() && tunnels_.size() == 1) {
         TunnelWindow& window = tunnels_.front();
+        if (window.Toplevel->Width() <= 0 || window.Toplevel->Height() <= 0) return;
         width_ = window.Toplevel->Width();
         height_ = window.Toplevel->Height();
         window.Surface->Resize(width_, height_);
@@ -350,6 +335,7 @@ void WaylandShowPlatform::Present() {
         frameAskedMs_ = NowMs();
     }
     if (!spanning_) {
+        tunnels_.front().Toplevel->AckTaken();
         tunnels_.front().Surface->Swap();
         DropLoaderBuffers();
         return;
@@ -357,8 +343,8 @@ void WaylandShowPlatform::Present() {
     for (TunnelWindow& window : tunnels_) {
         window.Surface->MakeCurrent();
         const PixelRect source = GlViewportOf(window.Area, height_);
-        spanning_->CopyTo({source.X, source.Y, source.Width, source.Height}, window.Toplevel->Width() > 0 ? window.Toplevel->Width() : window.Area.Width,
-                          window.Toplevel->Height() > 0 ? window.Toplevel->Height() : window.Area.Height);
+        spanning_->CopyTo({source.X, source.Y, source.Width, source.Height}, WidthOf(window), HeightOf(window));
+        window.Toplevel->AckTaken();
         window.Surface->Swap();
     }
     tunnels_.front().Surface->MakeCurrent();
@@ -402,14 +388,14 @@ void WaylandShowPlatform::ReleaseWindows() {
         wl_callback_destroy(frameCallback_);
         frameCallback_ = nullptr;
     }
-    if (!tunnels_.empty() && !connection_.Lost()) tunnels_.front().Surface->MakeCurrent();
+    if (!tunnels_.empty() && tunnels_.front().Surface && !connection_.Lost()) tunnels_.front().Surface->MakeCurrent();
     spanning_.reset();
     renderer_.reset();
-    for (TunnelWindow& window : tunnels_) window.Surface.reset();
-    DropLoaderBuffers();
-    tunnels_.clear();
-    for (BlackWindow& window : blacks_) DropBlackWindow(window);
-    blacks_.clear();
+    DropTunnelWindows(tunnels_);
+    {
+        const std::lock_guard<std::mutex> lock(input_->Lock());
+        blacks_.clear();
+    }
     egl_.reset();
     input_->Release();
     connection_.Roundtrip();

@@ -11,6 +11,7 @@
 
 #include "display/monitor_layout.h"
 #include "platform/platform.h"
+#include "platform/wayland/wayland_black_window.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_egl_context.h"
 #include "platform/wayland/wayland_gamma.h"
@@ -85,22 +86,15 @@ private:
         PixelRect Area;  // in the frame's coordinates
         wl_buffer* Loader = nullptr;  // the loading screen in shared memory, until a GL frame is shown
     };
-    // One output kept black.
-    struct BlackWindow {
-        WaylandOutput* Output = nullptr;
-        std::unique_ptr<WaylandToplevel> Toplevel;
-        PixelRect Area;  // the output's, for a compositor that leaves the size to the client
-        wl_buffer* Buffer = nullptr;
-        int BufferWidth = 0;
-        int BufferHeight = 0;
-        wl_callback* Frame = nullptr;  // asked with each paint: done once the compositor showed it
-        int RepaintsLeft = 0;          // paints still owed when the frame is done
-    };
-
     // Makes the windows and the GL context once; later calls do nothing.
     void EnsureWindows();
     // Makes the tunnel's full-screen toplevels once, before any GL.
     void EnsureToplevels();
+    // Makes the black windows once, before any GL: they paint themselves when configured.
+    void EnsureBlackWindows();
+    // A toplevel on `output` for the tunnel, once the compositor has configured it; its
+    // configure taken. Throws ShowStartError when the connection breaks meanwhile.
+    std::unique_ptr<WaylandToplevel> MakeTunnelToplevel(WaylandOutput* output);
     // The size of a tunnel window: the compositor's, else its output's.
     static int WidthOf(const TunnelWindow& window);
     static int HeightOf(const TunnelWindow& window);
@@ -113,41 +107,43 @@ private:
     void DrawLoaderWithGl();
     // A tunnel window on `output`, its part of the frame at `area`.
     TunnelWindow MakeTunnelWindow(WaylandOutput* output, const PixelRect& area);
-    // A black window on `output`, painted.
-    BlackWindow MakeBlackWindow(WaylandOutput* output);
-    // Takes a black window away with its buffer and frame callback.
-    static void DropBlackWindow(BlackWindow& window);
+    // A black window on `output`; it paints itself once configured.
+    std::unique_ptr<WaylandBlackWindow> MakeBlackWindow(WaylandOutput* output);
+    // Destroys tunnel windows: their EGL surfaces first, then their toplevels under the
+    // shared queue's lock.
+    void DropTunnelWindows(std::vector<TunnelWindow>& windows);
+    // The black windows where the plan now wants them: those of outputs no longer black go,
+    // outputs newly black get one.
+    void FollowBlackOutputs();
     // Sorts the outputs there are by the plan: the tunnel's (inside its window) and the black ones.
     void SortOutputs();
     // Outputs came or went: the windows go where the monitor rule now puts them (in
     // wayland_show_relayout.cpp), and the core hears of it.
     void FollowOutputs();
-    // Gives a black window its picture.
-    void PaintBlack(BlackWindow& window);
-    // Paints again each black window the compositor configured since it was last painted.
-    void AnswerBlackConfigures();
     // Shows what was drawn on every tunnel window and asks when the first shows it.
     void Present();
     // Waits until the last frame was shown (FrameWaitMs at most).
     void WaitForFrameShown();
-    // Queues the seat's input read so far, then the changes of the windows (size, close), as events.
+    // Takes each tunnel window's last configure; true when the first one's size changed.
+    bool TakeTunnelConfigures();
+    // Queues the input and the closes read so far, then the changes of the windows (size), as events.
     void QueueWindowEvents();
     // Releases the windows and the context (nothing goes through a lost connection).
     void ReleaseWindows();
     static void OnFrameDone(void* data, wl_callback* callback, std::uint32_t time);
-    // A black window's frame is done: paints it once more where a configure asked for that.
-    static void OnBlackFrameDone(void* data, wl_callback* callback, std::uint32_t time);
 
     MonitorMode mode_;
     WaylandConnection connection_;
     std::deque<Event> pending_;
-    std::optional<WaylandInputQueue> input_;  // the seat; made in the constructor, kept to the end
+    // The seat and the windows' xdg-shell objects, read by either thread; made in the
+    // constructor, kept to the end.
+    std::optional<WaylandInputQueue> input_;
     ShowWindows plan_;
     std::vector<WaylandOutput*> tunnelOutputs_;
     std::vector<WaylandOutput*> blackOutputs_;
     std::optional<WaylandEglContext> egl_;
     std::vector<TunnelWindow> tunnels_;
-    std::vector<BlackWindow> blacks_;
+    std::vector<std::unique_ptr<WaylandBlackWindow>> blacks_;  // made and destroyed under input_'s lock
     std::unique_ptr<Renderer> renderer_;  // draws into the EGL context
     std::unique_ptr<GlOffscreenFrame> spanning_;  // with the tunnel on several outputs
     int width_ = 0, height_ = 0;  // the frame the core draws
@@ -155,8 +151,8 @@ private:
     bool vsync_ = false;
     wl_callback* frameCallback_ = nullptr;
     std::int64_t frameAskedMs_ = 0;
-    bool closeQueued_ = false;
     bool toplevelsMade_ = false;
+    bool blacksMade_ = false;
     std::optional<LoaderScene> loaderScene_;  // drawn with GL where shared memory failed
     bool released_ = false;
     bool gammaAsked_ = false;

@@ -23,15 +23,16 @@ void WaylandShowPlatform::FollowOutputs() {
     plan_ = change.Windows;
     const std::vector<WaylandOutput*> oldTunnelOutputs = tunnelOutputs_;
     SortOutputs();
-    if (!egl_ || released_) {
+    if (released_) return;
+    if (blacksMade_) FollowBlackOutputs();
+    if (!egl_) {
         width_ = plan_.Gl.Width;
         height_ = plan_.Gl.Height;
-        if (toplevelsMade_ && !released_) {
+        if (toplevelsMade_) {
             // The loading screen's windows are up, the GL ones not yet: windows on the tunnel's
             // new outputs, or the old ones at their new places in the frame.
             if (tunnelOutputs_ != oldTunnelOutputs) {
-                DropLoaderBuffers();
-                tunnels_.clear();
+                DropTunnelWindows(tunnels_);
                 toplevelsMade_ = false;
                 EnsureToplevels();
             } else {
@@ -44,18 +45,6 @@ void WaylandShowPlatform::FollowOutputs() {
         return;  // the GL windows are made by the new plan
     }
     pending_.push_back({EventKind::DisplayChange});
-
-    // Black windows: those of outputs still black stay; the others go; new ones come.
-    std::erase_if(blacks_, [this](BlackWindow& window) {
-        const bool stays = std::find(blackOutputs_.begin(), blackOutputs_.end(), window.Output) != blackOutputs_.end();
-        if (!stays) DropBlackWindow(window);
-        return !stays;
-    });
-    for (WaylandOutput* output : blackOutputs_) {
-        const bool covered = std::any_of(blacks_.begin(), blacks_.end(),
-                                         [output](const BlackWindow& window) { return window.Output == output; });
-        if (!covered) blacks_.push_back(MakeBlackWindow(output));
-    }
 
     // The tunnel's windows, when its outputs or its frame changed.
     if (tunnelOutputs_ == oldTunnelOutputs && !change.MoveGl && !change.GlMonitorsChanged) return;
@@ -83,6 +72,8 @@ void WaylandShowPlatform::FollowOutputs() {
         window.Surface->SetSwapInterval(0);
     }
     kept.front().Surface->MakeCurrent();
+    std::erase_if(tunnels_, [](const TunnelWindow& window) { return !window.Toplevel; });
+    DropTunnelWindows(tunnels_);
     tunnels_ = std::move(kept);
     width_ = plan_.Gl.Width;
     height_ = plan_.Gl.Height;
@@ -101,6 +92,23 @@ void WaylandShowPlatform::FollowOutputs() {
         window.Surface->Resize(width_, height_);
         window.Area = {0, 0, width_, height_};
     }
+}
+
+void WaylandShowPlatform::FollowBlackOutputs() {
+    // Those of outputs still black stay; the others go; new ones come.
+    {
+        const std::lock_guard<std::mutex> lock(input_->Lock());
+        std::erase_if(blacks_, [this](const std::unique_ptr<WaylandBlackWindow>& window) {
+            return std::find(blackOutputs_.begin(), blackOutputs_.end(), window->Output()) == blackOutputs_.end();
+        });
+    }
+    for (WaylandOutput* output : blackOutputs_) {
+        const bool covered =
+            std::any_of(blacks_.begin(), blacks_.end(),
+                        [output](const std::unique_ptr<WaylandBlackWindow>& window) { return window->Output() == output; });
+        if (!covered) blacks_.push_back(MakeBlackWindow(output));
+    }
+    connection_.Flush();
 }
 
 }  // namespace drellion

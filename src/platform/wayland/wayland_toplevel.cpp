@@ -3,15 +3,38 @@
 
 #include <wayland-client.h>
 
-#include "platform/platform.h"
 #include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_input_queue.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace drellion {
+namespace {
 
-WaylandToplevel::WaylandToplevel(WaylandConnection& connection, wl_output* output, const std::string& title) {
-    surface_ = wl_compositor_create_surface(connection.Compositor());
-    xdgSurface_ = xdg_wm_base_get_xdg_surface(connection.WmBase(), surface_);
+// `proxy`'s new objects made on `queue`: a wrapper, destroyed by the caller.
+template <typename Proxy>
+Proxy* OnQueue(Proxy* proxy, wl_event_queue* queue) {
+    auto* wrapper = static_cast<Proxy*>(wl_proxy_create_wrapper(proxy));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+    return wrapper;
+}
+
+}  // namespace
+
+WaylandToplevel::WaylandToplevel(WaylandConnection& connection, WaylandInputQueue& queue, wl_output* output,
+                                 const std::string& title, bool surfaceShared, std::function<void()> configured)
+    : events_(queue.Events()), configured_(std::move(configured)) {
+    if (surfaceShared) {
+        wl_compositor* compositor = OnQueue(connection.Compositor(), queue.Queue());
+        surface_ = wl_compositor_create_surface(compositor);
+        wl_proxy_wrapper_destroy(compositor);
+    } else {
+        surface_ = wl_compositor_create_surface(connection.Compositor());
+    }
+    // Made through a wrapper on the shared queue: no configure can be read onto another queue
+    // first, and the toplevel made from the xdg_surface follows it there.
+    xdg_wm_base* base = OnQueue(connection.WmBase(), queue.Queue());
+    xdgSurface_ = xdg_wm_base_get_xdg_surface(base, surface_);
+    wl_proxy_wrapper_destroy(base);
     static const xdg_surface_listener surfaceListener = {&WaylandToplevel::OnSurfaceConfigure};
     xdg_surface_add_listener(xdgSurface_, &surfaceListener, this);
     toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
@@ -25,9 +48,7 @@ WaylandToplevel::WaylandToplevel(WaylandConnection& connection, wl_output* outpu
     xdg_toplevel_set_fullscreen(toplevel_, output);
     // The first commit has no buffer: it asks for the configure that says the size.
     wl_surface_commit(surface_);
-    while (!configured_) {
-        if (!connection.Dispatch(-1)) throw ShowStartError(MessageId::WaylandLost, {connection.Name()});
-    }
+    connection.Flush();
 }
 
 WaylandToplevel::~WaylandToplevel() {
@@ -36,16 +57,25 @@ WaylandToplevel::~WaylandToplevel() {
     if (surface_) wl_surface_destroy(surface_);
 }
 
-void WaylandToplevel::OnSurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
+void WaylandToplevel::OnSurfaceConfigure(void* data, xdg_surface*, std::uint32_t serial) {
     auto* self = static_cast<WaylandToplevel*>(data);
-    // A size of 0 leaves it to the client: the size already taken stays.
+    // A size of 0 leaves it to the client: the size already had stays.
     if (self->pendingWidth_ > 0 && self->pendingHeight_ > 0) {
         self->width_ = self->pendingWidth_;
         self->height_ = self->pendingHeight_;
     }
-    xdg_surface_ack_configure(surface, serial);
-    self->configured_ = true;
+    self->serial_ = serial;
     ++self->configures_;
+    const bool unchanged = self->width_ == self->committedWidth_ && self->height_ == self->committedHeight_;
+    if (self->answering_ && unchanged) {
+        // Taken, acknowledged and applied now: the buffer committed already has its size.
+        self->takenConfigures_ = self->configures_;
+        self->takenSerial_ = serial;
+        self->takenAcked_ = true;
+        xdg_surface_ack_configure(self->xdgSurface_, serial);
+        wl_surface_commit(self->surface_);
+    }
+    if (self->configured_) self->configured_();
 }
 
 void WaylandToplevel::OnToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height,
@@ -56,20 +86,31 @@ void WaylandToplevel::OnToplevelConfigure(void* data, xdg_toplevel*, std::int32_
 }
 
 void WaylandToplevel::OnToplevelClose(void* data, xdg_toplevel*) {
-    static_cast<WaylandToplevel*>(data)->closeRequested_ = true;
+    static_cast<WaylandToplevel*>(data)->events_.push_back({EventKind::Close});
 }
 
-bool WaylandToplevel::TakeResize() {
+bool WaylandToplevel::TakeConfigure() {
+    if (configures_ != takenConfigures_) {
+        takenConfigures_ = configures_;
+        takenSerial_ = serial_;
+        takenAcked_ = false;
+    }
     if (width_ == takenWidth_ && height_ == takenHeight_) return false;
     takenWidth_ = width_;
     takenHeight_ = height_;
     return true;
 }
 
-bool WaylandToplevel::TakeConfigure() {
-    if (configures_ == takenConfigures_) return false;
-    takenConfigures_ = configures_;
-    return true;
+void WaylandToplevel::AckTaken() {
+    if (takenAcked_) return;
+    takenAcked_ = true;
+    xdg_surface_ack_configure(xdgSurface_, takenSerial_);
+}
+
+void WaylandToplevel::AnswerUnchanged(int width, int height) {
+    answering_ = true;
+    committedWidth_ = width;
+    committedHeight_ = height;
 }
 
 void WaylandToplevel::SetTitle(const std::string& title) {
