@@ -15,6 +15,7 @@ import screen_poll  # noqa: E402 (found through the path wine_harness sets)
 
 LOADER = os.path.join(ROOT, "resources", "loader", "saver_loader.jpg")
 DESK = (0x40, 0x80, 0xC0)  # the colour the test paints the screen, which no picture of the show has
+# (a compositing manager may paint it its own grey instead)
 # What went wrong came in one start of three or more: each way is tried this many times.
 STARTS = 3
 # Screens in a row showing the tunnel before the sampling stops.
@@ -26,6 +27,22 @@ START_BOUND_S = 90
 def tunnel_running(kinds):
     """True once the last TUNNEL_SCREENS screens showed the tunnel."""
     return len(kinds) >= TUNNEL_SCREENS and set(kinds[-TUNNEL_SCREENS:]) == {"tunnel"}
+
+
+def settled_desk(screen, steady_s=1.0, bound_s=30):
+    """The desk's colour once the whole screen has shown that one colour for `steady_s`
+    (a compositing manager paints it some time after it starts); None if it never does."""
+    start = time.monotonic()
+    colour, since = None, None
+    while time.monotonic() - start < bound_s:
+        points = screen.sample()
+        now = time.monotonic()
+        if len(set(points)) != 1 or points[0] != colour:
+            colour, since = (points[0] if len(set(points)) == 1 else None), now
+        elif now - since >= steady_s:
+            return colour
+        time.sleep(0.05)
+    return None
 
 
 def brightness(points):
@@ -68,15 +85,14 @@ class WineFirstPixelTest(WineTestCase):
         """One start of the show, sampled until the tunnel runs, then ended with a key."""
         screen = screen_poll.XScreen(self.display.display, self.width, self.height)
         try:
-            desk = screen.sample()
-            classify = screen_poll.Classifier(desk[0], screen_poll.reference_points(LOADER, self.width, self.height))
-            self.assertEqual(classify(desk), "desk", "the desk shows before the start")
+            desk = settled_desk(screen)
+            self.assertTrue(desk and max(desk) > screen_poll.BLACK_AT_MOST,
+                            f"the desk shows, in one colour and not black, before the start: {desk}")
+            classify = screen_poll.Classifier(desk, screen_poll.reference_points(LOADER, self.width, self.height))
             process = self.wine(SCR, "/s")
             frames, first, darkest = self.record(screen, classify, process)
         finally:
             screen.close()
-        self.display.xdotool("key", "a")
-        ended = process.wait(timeout=30)
         for kind, points in first.items():
             self.save_points(points, f"{label}-first-{kind}")
         report = screen_poll.describe(frames)
@@ -90,6 +106,13 @@ class WineFirstPixelTest(WineTestCase):
             print(f"{label}: exec -> loading form {form_at * 1000:.0f} ms, loading form -> tunnel "
                   f"{(tunnel_at - form_at) * 1000:.0f} ms, darkest screen from the form on {darkest[0]:.3f} "
                   f"({darkest[1]})", file=sys.stderr)
+        self.display.xdotool("key", "a")
+        try:
+            ended = process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            process.kill()  # so that the next start begins on the desk
+            process.wait(timeout=30)
+            ended = None
         self.assertEqual(ended, 0, "a key ends the show")
         kinds = [kind for _, kind in frames]
         self.assertIn("loader", kinds, f"the loading form covers the desk\n{report}")
@@ -101,8 +124,11 @@ class WineFirstPixelTest(WineTestCase):
         between = kinds[kinds.index("loader"):kinds.index("tunnel")]
         self.assertEqual(set(between), {"loader"}, f"nothing between the form and the tunnel\n{report}")
 
-    def test_the_gl_window_takes_over_from_the_loading_form_without_a_gap(self):
+    def setUp(self):
+        super().setUp()
         subprocess.run(["xsetroot", "-solid", "#%02x%02x%02x" % DESK], env=self.env, check=True, timeout=30)
+
+    def test_the_gl_window_takes_over_from_the_loading_form_without_a_gap(self):
         for attempt in range(STARTS):
             with self.subTest(server="bare", start=attempt):
                 self.start_and_check(f"bare-{attempt}")
@@ -118,7 +144,6 @@ class WineFirstPixelTest(WineTestCase):
             compositor.terminate()
             compositor.wait(timeout=10)
         self.addCleanup(stop_compositor)
-        time.sleep(1)  # its first composition of the screen
         for attempt in range(STARTS):
             with self.subTest(server="composited", start=attempt):
                 self.start_and_check(f"composited-{attempt}")
