@@ -3,7 +3,6 @@
 // empty window (black, or the desktop, under a compositor) shows between the two.
 #include <windows.h>
 
-#include <GL/gl.h>
 #include <dwmapi.h>
 
 #include "platform/win32/win32_show.h"
@@ -11,10 +10,11 @@
 namespace drellion {
 namespace {
 
-// Waits until a compositor has shown what was swapped: SwapBuffers only queues the frame, and
-// the compositor shows a window's new picture from its next pass on.
-void WaitForComposedFrame() {
-    glFinish();
+// Waits until the frame just swapped is drawn (`renderer`'s commands done) and a compositor
+// has shown it: SwapBuffers only queues the frame, and the compositor shows a window's new
+// picture from its next pass on.
+void WaitForComposedFrame(Renderer& renderer) {
+    renderer.Finish();
     BOOL composing = FALSE;
     if (SUCCEEDED(DwmIsCompositionEnabled(&composing)) && composing) DwmFlush();
 }
@@ -36,7 +36,7 @@ void Win32ShowPlatform::ShowGLWindow() {
 void Win32ShowPlatform::FinishHandOver() {
     handingOver_ = false;
     if (launchForm_) {
-        WaitForComposedFrame();
+        if (renderer_) WaitForComposedFrame(*renderer_);
         KillTimer(launchForm_, SetForegroundTimer);
         SetWindowPos(launchForm_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         ShowWindow(launchForm_, SW_HIDE);
