@@ -96,7 +96,8 @@ public:
     // The back end that draws into the show's GL context: from CreateGLWindow on (from
     // ShowLoadingScreen on where the loading screen is drawn with GL) until ReleaseGL.
     virtual Renderer& TheRenderer() = 0;
-    // Shows the GL window in front, taking input, and puts the loading screen away.
+    // Shows the GL window in front, taking input, and puts the loading screen away; a shell may
+    // keep the loading screen in front, taking input, until the first frame is swapped.
     virtual void ShowGLWindow() = 0;
     // Asks for swaps that wait for the display's refresh; false when that is not possible.
     virtual bool EnableVSync() = 0;

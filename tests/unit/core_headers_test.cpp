@@ -21,7 +21,7 @@ struct HeaderOwner {
 
 const std::vector<HeaderOwner>& HeaderOwners() {
     static const std::vector<HeaderOwner> owners = {
-        {"Win32", R"((windows|winuser|wingdi|commctrl|shellapi|shlobj|commdlg|wglext)\.h)", {"platform/win32/"}},
+        {"Win32", R"((windows|winuser|wingdi|commctrl|shellapi|shlobj|commdlg|dwmapi|wglext)\.h)", {"platform/win32/"}},
         {"Xlib and GLX", R"(X11/.*|GL/glx.*)", {"platform/x11/"}},
         {"GTK", R"((gtk|gdk)[-/].*)", {"platform/gtk/"}},
         // GLib's main context and GDBus: the idle process's waits and its session-bus service.
@@ -111,7 +111,7 @@ TEST(CoreHeaders, TheGlCallPatternKnowsACallFromItsLookAlikes) {
 TEST(CoreHeaders, TheOwnerTableCatchesWhatItIsFor) {
     // A check that matched nothing would pass on any code: each family must know its headers.
     const std::vector<std::pair<std::string, const char*>> samples = {
-        {"windows.h", "Win32"},       {"commctrl.h", "Win32"},       {"shellapi.h", "Win32"},
+        {"windows.h", "Win32"},       {"commctrl.h", "Win32"},       {"shellapi.h", "Win32"},    {"dwmapi.h", "Win32"},
         {"X11/Xlib.h", "Xlib and GLX"}, {"GL/glx.h", "Xlib and GLX"}, {"gtk/gtk.h", "GTK"},
         {"glib-unix.h", "GLib"}, {"SDL.h", "SDL"},             {"SDL2/SDL_audio.h", "SDL"},
         {"wayland-client.h", "Wayland and EGL"}, {"wayland-egl.h", "Wayland and EGL"},

@@ -21,8 +21,6 @@ namespace {
 constexpr const char* LaunchFormClass = "TLaunch_Form";
 constexpr const char* GLWindowClass = "OpenGL_Window";
 constexpr const char* BlackWindowClass = "Drellion_Black_Monitor";
-// SetForeground_Timer: keeps the loading form in front while the show loads.
-constexpr UINT_PTR SetForegroundTimer = 1;
 constexpr UINT SetForegroundPeriodMs = 1000;
 // The message that tells the settings dialog's preview host the show has ended.
 constexpr UINT ShowEndedMessage = 984;
@@ -160,19 +158,6 @@ void Win32ShowPlatform::CreateGLWindow(const std::string& title) {
         RegisterPowerSettingNotification(window, &GUID_CONSOLE_DISPLAY_STATE, DEVICE_NOTIFY_WINDOW_HANDLE);
 }
 
-void Win32ShowPlatform::ShowGLWindow() {
-    ShowWindow(gl_.Window, SW_SHOW);
-    if (launchForm_) {
-        KillTimer(launchForm_, SetForegroundTimer);
-        SetWindowPos(launchForm_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ShowWindow(launchForm_, SW_HIDE);
-    }
-    BringToFront(gl_.Window);
-    for (HWND black : blackWindows_) {
-        SetWindowPos(black, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-}
-
 bool Win32ShowPlatform::EnableVSync() {
     return SetVSync(gl_.DeviceContext);
 }
@@ -192,6 +177,7 @@ bool Win32ShowPlatform::PollEvent(Event& event) {
 
 void Win32ShowPlatform::SwapBuffers() {
     ::SwapBuffers(gl_.DeviceContext);
+    if (handingOver_) FinishHandOver();
 }
 
 void Win32ShowPlatform::WaitForEvents(int ms) {

@@ -54,6 +54,10 @@ public:
     void SetUrgentEnd(std::function<void()> urgentEnd) override { urgentEnd_ = std::move(urgentEnd); }
 
 private:
+    // SetForeground_Timer: keeps the loading form in front while the show loads, and until the
+    // GL window has taken over from it.
+    static constexpr UINT_PTR SetForegroundTimer = 1;
+
     // Window procedure of the loading form: painting, the foreground timer, queued input.
     static LRESULT CALLBACK LaunchFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Window procedure of "OpenGL_Window": input and size as core events.
@@ -65,6 +69,9 @@ private:
     void CoverBlackMonitors();
     // A black window over `area` as CoverBlackMonitors makes them; null when none can be made.
     HWND MakeBlackWindow(const PixelRect& area);
+    // After the GL window's first swap: the loading form goes (once a compositor shows the
+    // frame) and the GL window comes in front with the input (in win32_show_handover.cpp).
+    void FinishHandOver();
     // WM_DISPLAYCHANGE: the windows go where the monitor rule now puts them (in
     // win32_show_relayout.cpp), and the core hears of it.
     void FollowMonitors();
@@ -83,6 +90,7 @@ private:
     MonitorMode mode_;        // how the show uses the monitors
     ShowWindows windows_;     // where the GL window and the black windows go
     HWND launchForm_ = nullptr;
+    bool handingOver_ = false;  // the GL window is up under the loading form, before its first swap
     HBITMAP loaderBitmap_ = nullptr;
     bool launchClassRegistered_ = false;
     bool glClassRegistered_ = false;

@@ -1,6 +1,6 @@
-// The show's windows following WM_DISPLAYCHANGE: the GL window (or the loading form before it)
-// moved and resized, black windows put up over monitors that came and taken from monitors that
-// went, by the core's monitor rule.
+// The show's windows following WM_DISPLAYCHANGE: the GL window (and the loading form while it
+// is up) moved and resized, black windows put up over monitors that came and taken from
+// monitors that went, by the core's monitor rule.
 #include <windows.h>
 
 #include "display/monitor_relayout.h"
@@ -30,6 +30,12 @@ void Win32ShowPlatform::FollowMonitors() {
         if (main) {
             SetWindowPos(main, HWND_TOPMOST, windows_.Gl.X, windows_.Gl.Y, windows_.Gl.Width, windows_.Gl.Height,
                          SWP_NOACTIVATE);
+        }
+        if (handingOver_) {
+            // The loading form stays over the GL window until its first frame, where it now is.
+            SetWindowPos(launchForm_, HWND_TOPMOST, windows_.Gl.X, windows_.Gl.Y, windows_.Gl.Width,
+                         windows_.Gl.Height, SWP_NOACTIVATE);
+            SetWindowPos(gl_.Window, launchForm_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
     for (HWND window : black) {
