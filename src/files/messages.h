@@ -114,6 +114,7 @@ enum class MessageId {
     PreviewPictureUnreadable,
     PreviewBitmapNotMade,
     DialogNeedsDisplay,
+    DialogProgramMissing,
     DialogClassNotRegistered,
     DialogWindowNotMade,
     DialogControlNotMade,
