@@ -2,7 +2,8 @@
 // steps of its start in $DRELLION_STAMP_LOG, one line "<step> <seconds> <thread CPU seconds>"
 // each (the CPU time the calling thread, the show's main one, has used since the process
 // began: what the step takes on a machine with nothing else to do): "image" when the
-// loading screen went to the display as an image (X11: the put returned; Wayland: the first
+// loading screen went to the display as an image (X11: the put returned, or the server was
+// asked to stretch the picture over the window with XRender; Wayland: the first
 // flush after its shared memory was made, which sends the commit), "context" when a GL context
 // was first made current, "swap" for each of the first GL swaps.
 #define _GNU_SOURCE
@@ -67,6 +68,15 @@ int XShmPutImage(void* display, unsigned long drawable, void* gc, void* image, i
     const int result = real(display, drawable, gc, image, sx, sy, dx, dy, width, height, sendEvent);
     if (width >= LoaderAtLeast && height >= LoaderAtLeast) Stamp("image");
     return result;
+}
+
+// XRender's composite that fills the window with the stretched picture (PictOpSrc, 1).
+void XRenderComposite(void* display, int op, unsigned long source, unsigned long mask, unsigned long target, int sx,
+                      int sy, int mx, int my, int dx, int dy, unsigned width, unsigned height) {
+    void (*real)(void*, int, unsigned long, unsigned long, unsigned long, int, int, int, int, int, int, unsigned,
+                 unsigned) = Next("XRenderComposite");
+    real(display, op, source, mask, target, sx, sy, mx, my, dx, dy, width, height);
+    if (op == 1 && width >= LoaderAtLeast && height >= LoaderAtLeast) Stamp("image");
 }
 
 int glXMakeCurrent(void* display, unsigned long drawable, void* context) {

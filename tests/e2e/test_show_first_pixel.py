@@ -80,10 +80,12 @@ class FirstPixelTestCase(SaverTestCase):
 
 class X11FirstPixelTest(FirstPixelTestCase):
     def test_the_loading_screen_covers_the_desk_and_the_tunnel_follows_without_black(self):
-        # The picture through shared memory, through the socket where the server offers no
-        # MIT-SHM, and drawn with GL in a window of the GL configuration's visual where the
+        # The picture stretched by the server (XRender), drawn here and put through shared
+        # memory where the server does not render, through the socket where it offers no MIT-SHM
+        # either, and drawn with GL in a window of the GL configuration's visual where the
         # default visual has none (DirectColor: no image put; the screen starts black there).
-        for label, extra in (("MIT-SHM", []), ("socket", ["-extension", "MIT-SHM"]),
+        for label, extra in (("XRender", []), ("MIT-SHM", ["-extension", "RENDER"]),
+                             ("socket", ["-extension", "RENDER", "-extension", "MIT-SHM"]),
                              ("a GL window over a DirectColor default", ["-cc", "5"])):
             black_desk = "-cc" in extra
             with self.subTest(label), ServerWith(extra) as display:
