@@ -45,3 +45,4 @@ set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
              "platform/linux_main: platform/wayland platform/x11 platform/linux shell resources")
 set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
              "platform/linux_settings: platform/gtk platform/linux_main platform/x11 platform/linux shell")
+set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES "platform/linux_music: music")

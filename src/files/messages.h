@@ -115,6 +115,7 @@ enum class MessageId {
     PreviewBitmapNotMade,
     DialogNeedsDisplay,
     DialogProgramMissing,
+    MusicModuleMissing,
     DialogClassNotRegistered,
     DialogWindowNotMade,
     DialogControlNotMade,

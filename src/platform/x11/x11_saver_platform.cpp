@@ -10,11 +10,12 @@
 #include <stdexcept>
 
 #include "display/server_key.h"
-#include "music/create_music_player.h"
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_preview.h"
+#include "platform/linux/linux_autostart.h"
 #include "platform/linux/linux_data_dir.h"
+#include "platform/linux/linux_music_module.h"
 #include "platform/linux/linux_processes.h"
 #include "platform/linux/linux_shared_record.h"
 
@@ -44,7 +45,8 @@ std::unique_ptr<ShowPlatform> X11SaverPlatform::OpenShow(MonitorMode monitors) {
 }
 
 std::unique_ptr<MusicPlayer> X11SaverPlatform::OpenMusic() {
-    return CreateMusicPlayer();
+    // Loaded with the device, after the loading screen: the start maps no audio library.
+    return OpenMusicModule(OwnProgramPath(), [this](const std::string& note) { ReportQuietly(note); });
 }
 
 void X11SaverPlatform::ReportError(const std::string& message) {
