@@ -78,6 +78,17 @@ class FirstPixelTestCase(SaverTestCase):
         self.assertEqual(set(shown[:first_tunnel]), {"loader"}, f"nothing between the two\n{report}")
 
 
+class StartLibrariesTest(SaverTestCase):
+    def test_the_show_maps_neither_gtk_nor_the_audio_libraries(self):
+        # They took most of the start's time before the first pixel: the settings dialog
+        # (drellion-settings) and the music (drellion-music.so, loaded once the loading screen
+        # is up) hold them.
+        mapped = subprocess.run(["ldd", BINARY], capture_output=True, text=True, check=True).stdout
+        names = [line.split()[0] for line in mapped.splitlines() if line.strip()]
+        for library in ("libgtk-3.so", "libgdk-3.so", "libSDL2-2.0.so", "libopenmpt.so", "libvorbisfile.so"):
+            self.assertFalse([name for name in names if name.startswith(library)], f"{library} in\n{mapped}")
+
+
 class X11FirstPixelTest(FirstPixelTestCase):
     def test_the_loading_screen_covers_the_desk_and_the_tunnel_follows_without_black(self):
         # The picture stretched by the server (XRender), drawn here and put through shared
