@@ -39,6 +39,7 @@ bool ShowRun::PutUpLoadingScreen() {
 }
 
 bool ShowRun::Load() {
+    if (!pictures_) return false;  // the loading screen never went up: a stop came first
     loaded_ = LoadBehindLoadingScreen(show_, launch_.Paths, launch_.Texts.SaverName, *pictures_, state_, files_);
     if (!loaded_.Complete) return false;
     if (!loaded_.TrackWritten) {
