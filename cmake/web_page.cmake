@@ -38,8 +38,11 @@ set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES "platform/linux: platf
 set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
              "platform/gtk: dialog files images platform resources settings")
 set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
-             "platform/x11: platform/gtk platform/linux shell display dialog files images music platform render resources settings")
+             "platform/x11: platform/linux shell display dialog files images music platform render resources settings")
 set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
              "platform/wayland: platform/linux shell display files platform render settings")
 set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
              "platform/linux_main: platform/wayland platform/x11 platform/linux shell resources")
+set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES
+             "platform/linux_settings: platform/gtk platform/linux_main platform/x11 platform/linux shell")
+set_property(GLOBAL APPEND PROPERTY DRELLION_MODULE_LINES "platform/linux_music: music")

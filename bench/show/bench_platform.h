@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "music/create_music_player.h"
 #include "platform/x11/x11_saver_platform.h"
 
 namespace drellion {
@@ -78,7 +79,8 @@ public:
     std::unique_ptr<ShowPlatform> OpenShow(MonitorMode monitors) override { return wrap_(inner_.OpenShow(monitors)); }
     std::unique_ptr<MusicPlayer> OpenMusic() override {
         if (!musicPlaying_) return std::make_unique<SilentMusicPlayer>();
-        return std::make_unique<WatchedMusic>(inner_.OpenMusic(), *musicPlaying_);
+        // The player linked in, as the saver loads it from its module when the device opens.
+        return std::make_unique<WatchedMusic>(CreateMusicPlayer(), *musicPlaying_);
     }
     void ReportError(const std::string& message) override { inner_.ReportError(message); }
     void ReportQuietly(const std::string& message) override { inner_.ReportQuietly(message); }

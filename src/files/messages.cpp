@@ -109,6 +109,8 @@ constexpr MessageRow Messages[] = {
     {MessageId::PreviewPictureUnreadable, "preview picture: {1}"},
     {MessageId::PreviewBitmapNotMade, "cannot make the preview picture into a bitmap"},
     {MessageId::DialogNeedsDisplay, "the settings dialog needs an X display (is DISPLAY set?)"},
+    {MessageId::DialogProgramMissing, "cannot open the settings dialog: no drellion-settings could be started in {1} or in {2}"},
+    {MessageId::MusicModuleMissing, "the show runs without music: {1}"},
     {MessageId::DialogClassNotRegistered, "cannot register the settings dialog's window class"},
     {MessageId::DialogWindowNotMade, "cannot create the settings dialog's window"},
     {MessageId::DialogControlNotMade, "cannot create a control of the settings dialog"},

@@ -114,6 +114,8 @@ enum class MessageId {
     PreviewPictureUnreadable,
     PreviewBitmapNotMade,
     DialogNeedsDisplay,
+    DialogProgramMissing,
+    MusicModuleMissing,
     DialogClassNotRegistered,
     DialogWindowNotMade,
     DialogControlNotMade,

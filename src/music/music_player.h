@@ -12,10 +12,11 @@ class MusicPlayer {
 public:
     virtual ~MusicPlayer() = default;
 
-    // Opens the audio device; called once, as the show starts loading.
+    // Opens the audio device; called once, when the loading screen is up.
     virtual void SoundInit() = 0;
     // Sets the saver's own output gain from the stored volume (value / 100, clamped to
-    // 0 … 100); called right after SoundInit, only when music is enabled.
+    // 0 … 100); called once the settings are read, before SoundInit, only when music is
+    // enabled.
     virtual void SetVolume(int volume) = 0;
     // Loads the track at `path` and starts it looping with the effects on.
     virtual void MusicPlay(const std::filesystem::path& path) = 0;

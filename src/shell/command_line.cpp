@@ -37,4 +37,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return result;
 }
 
+bool IsSettingsLaunch(const std::vector<std::string>& arguments) {
+    try {
+        const std::string mode = ParseCommandLine(arguments).SaverMode;
+        return mode == ModeSettings || mode == ModeFirstLaunch;
+    } catch (const CommandLineError&) {
+        return false;
+    }
+}
+
 }  // namespace drellion

@@ -35,6 +35,11 @@ public:
 // converted first, in every mode; a longer first argument counts by its second character.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// True when the command line opens the settings dialog ("/c", "/r", none, and the first
+// launch's "/f" and "/9"); a window number that cannot be read makes it false (the show's
+// program reports that).
+bool IsSettingsLaunch(const std::vector<std::string>& arguments);
+
 // A window number: a signed 32-bit decimal integer, blanks around it allowed.
 std::int32_t ParseWindowNumber(std::string_view text);
 

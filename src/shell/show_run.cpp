@@ -22,7 +22,6 @@ ShowRun::ShowRun(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& musi
     textureGroup_ = launchChoice.TextureGroup;
     // The opening pair is drawn before loading so that its pictures are made first.
     firstPosition_ = ChooseFirstPosition(TextureGroupRange(textureGroup_).Count(), random_);
-    pictures_ = std::make_unique<TextureStream>(textureGroup_, firstPosition_);
 }
 
 // The timers go before the scheduler they are registered on.
@@ -31,9 +30,16 @@ ShowRun::~ShowRun() {
     timers_.reset();
 }
 
-bool ShowRun::PutUpLoadingScreen() { return drellion::PutUpLoadingScreen(show_); }
+bool ShowRun::PutUpLoadingScreen() {
+    if (!drellion::PutUpLoadingScreen(show_)) return false;
+    // The pictures' worker starts once the loading screen is up, so that it does not take the
+    // processor from it; it has the driver's load to make the opening pair.
+    pictures_ = std::make_unique<TextureStream>(textureGroup_, firstPosition_);
+    return true;
+}
 
 bool ShowRun::Load() {
+    if (!pictures_) return false;  // the loading screen never went up: a stop came first
     loaded_ = LoadBehindLoadingScreen(show_, launch_.Paths, launch_.Texts.SaverName, *pictures_, state_, files_);
     if (!loaded_.Complete) return false;
     if (!loaded_.TrackWritten) {

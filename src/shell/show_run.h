@@ -37,7 +37,7 @@ public:
     int TextureGroup() const { return textureGroup_; }
     // The group's list position of the picture the show opens with (the next one joins it).
     int FirstPosition() const { return firstPosition_; }
-    // The loading screen; false when a stop ended the loading.
+    // The loading screen, then the pictures' worker starts; false when a stop ended the loading.
     bool PutUpLoadingScreen();
     // The track, the GL window, the opening pair and the font; then the window goes up, gamma
     // and music start and the frame loop is ready. False when a stop cut the loading short.

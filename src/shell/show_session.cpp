@@ -22,7 +22,11 @@ struct RampsStepScope {
 void RunOpenShow(const ShowLaunch& launch, ShowPlatform& show, MusicPlayer& music, const SaverSettings& settings,
                  SaverPlatform& platform, ExtractedFiles& files, QuickEnd& quick) {
     ShowRun run(launch, show, music, settings, platform, files);
-    if (!run.PutUpLoadingScreen() || !run.Load()) return;
+    if (!run.PutUpLoadingScreen()) return;
+    // The audio device opens once the loading screen is up: a sound server may take a while to
+    // answer, and nothing before the first pixel needs it.
+    music.SoundInit();
+    if (!run.Load()) return;
     // Between the ramps' change inside Load and here, a quick end leaves them to the watchdog.
     quick.SetGiveRampsBack([&run] { run.GiveRampsBack(); });
     const RampsStepScope rampsStep{quick};
@@ -56,7 +60,6 @@ SaverSettings SettingsOfTheRun(const ShowLaunch& launch, MusicPlayer& music, Sav
 
 int RunShow(const ShowLaunch& launch, SaverPlatform& platform, ExtractedFiles& files) {
     std::unique_ptr<MusicPlayer> music = platform.OpenMusic();
-    music->SoundInit();
     music->SetFromSettingsPreview(launch.FromSettingsPreview);
     const SaverSettings settings = SettingsOfTheRun(launch, *music, platform);
 

@@ -1,7 +1,10 @@
 """One music per desk: two shows on one display (a locker's hack per monitor) play the track
 once, through SDL's disk driver, one output file each, whichever way each spells the display."""
 import os
+import shutil
 import signal
+import subprocess
+import tempfile
 import time
 import unittest
 
@@ -37,6 +40,33 @@ class DeskMusicTest(SaverTestCase):
                 client.close()
                 loud = [loud_bytes(output) > 100_000 for output in outputs]
                 self.assertEqual(sorted(loud), [False, True], f"exactly one show plays the track: {spellings}")
+
+
+    def test_without_its_music_module_the_show_runs_silent_and_says_why(self):
+        # The saver alone in a bin/ folder: drellion-music.so neither beside it nor in
+        # ../libexec/drellion.
+        folder = tempfile.mkdtemp(prefix="drellion-alone-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        alone = os.path.join(folder, "bin", "drellion")
+        os.makedirs(os.path.dirname(alone))
+        shutil.copy2(os.environ["DRELLION_BINARY"], alone)
+        output = os.path.join(self.home, "audio.raw")
+        with VirtualDisplay(640, 480) as display:
+            env = display.env({"XDG_CONFIG_HOME": self.home, "SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": output})
+            show = subprocess.Popen([alone, "/s"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                    text=True)
+            self.addCleanup(lambda: show.poll() is None and show.kill())
+            self.assertTrue(wait_for(lambda: display.xdotool("search", "--name", "Drellion", check=False), 60),
+                            "the show's window is up")
+            time.sleep(2)
+            show.send_signal(signal.SIGTERM)
+            self.assertEqual(show.wait(timeout=10), 0)
+            error = show.stderr.read()
+            show.stderr.close()
+        self.assertIn("without music", error)
+        self.assertIn(os.path.join(folder, "libexec", "drellion"), error, "where the module was looked for")
+        self.assertFalse(os.path.exists(output), "no audio device opened")
+
 
 if __name__ == "__main__":
     unittest.main()

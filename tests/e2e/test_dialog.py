@@ -9,6 +9,7 @@ import signal
 import stat
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -346,6 +347,25 @@ class DialogTest(SaverTestCase):
                 self.click(display, window, "cancel")
                 self.finish(process)
                 self.assertEqual(self.data_files(), [])
+
+    def test_without_its_settings_program_the_dialog_modes_say_so_and_leave_no_files(self):
+        # The saver alone in a bin/ folder: drellion-settings neither beside it nor in
+        # ../libexec/drellion. The stored settings stay (not even the first launch's delete).
+        folder = tempfile.mkdtemp(prefix="drellion-alone-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        alone = os.path.join(folder, "bin", "drellion")
+        os.makedirs(os.path.dirname(alone))
+        shutil.copy2(os.environ["DRELLION_BINARY"], alone)
+        self.write_user_file(b"TrackBar_Volume   .Position=12\r\n")
+        with steady_display() as display:
+            for args in (("/c",), ("/f",)):
+                with self.subTest(args=args):
+                    env = display.env({"XDG_CONFIG_HOME": self.home, "SDL_AUDIODRIVER": "dummy"})
+                    result = subprocess.run([alone, *args], env=env, capture_output=True, text=True, timeout=60)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn("drellion-settings", result.stderr)
+                    self.assertIn(os.path.join(folder, "libexec", "drellion"), result.stderr, "where it was looked for")
+                    self.assertEqual(self.data_files(), [SETTINGS_FILE], "no run folder left")
 
     def test_restore_defaults_deletes_the_file_at_once_and_cancel_keeps_it_deleted(self):
         with steady_display() as display:

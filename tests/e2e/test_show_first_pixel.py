@@ -78,12 +78,25 @@ class FirstPixelTestCase(SaverTestCase):
         self.assertEqual(set(shown[:first_tunnel]), {"loader"}, f"nothing between the two\n{report}")
 
 
+class StartLibrariesTest(SaverTestCase):
+    def test_the_show_maps_neither_gtk_nor_the_audio_libraries(self):
+        # They took most of the start's time before the first pixel: the settings dialog
+        # (drellion-settings) and the music (drellion-music.so, loaded once the loading screen
+        # is up) hold them.
+        mapped = subprocess.run(["ldd", BINARY], capture_output=True, text=True, check=True).stdout
+        names = [line.split()[0] for line in mapped.splitlines() if line.strip()]
+        for library in ("libgtk-3.so", "libgdk-3.so", "libSDL2-2.0.so", "libopenmpt.so", "libvorbisfile.so"):
+            self.assertFalse([name for name in names if name.startswith(library)], f"{library} in\n{mapped}")
+
+
 class X11FirstPixelTest(FirstPixelTestCase):
     def test_the_loading_screen_covers_the_desk_and_the_tunnel_follows_without_black(self):
-        # The picture through shared memory, through the socket where the server offers no
-        # MIT-SHM, and drawn with GL in a window of the GL configuration's visual where the
+        # The picture stretched by the server (XRender), drawn here and put through shared
+        # memory where the server does not render, through the socket where it offers no MIT-SHM
+        # either, and drawn with GL in a window of the GL configuration's visual where the
         # default visual has none (DirectColor: no image put; the screen starts black there).
-        for label, extra in (("MIT-SHM", []), ("socket", ["-extension", "MIT-SHM"]),
+        for label, extra in (("XRender", []), ("MIT-SHM", ["-extension", "RENDER"]),
+                             ("socket", ["-extension", "RENDER", "-extension", "MIT-SHM"]),
                              ("a GL window over a DirectColor default", ["-cc", "5"])):
             black_desk = "-cc" in extra
             with self.subTest(label), ServerWith(extra) as display:

@@ -26,6 +26,8 @@ EXPECTED_FILES = {
     "usr/bin/drellion",
     "usr/libexec/xscreensaver/drellion",
     "usr/libexec/drellion/drellion-idle",
+    "usr/libexec/drellion/drellion-settings",
+    "usr/libexec/drellion/drellion-music.so",
     "usr/share/xscreensaver/config/drellion.xml",
     "usr/share/man/man6/drellion.6.gz",
     "usr/share/doc/drellion/changelog.gz",

@@ -1,14 +1,19 @@
-// The loading screen drawn by the core into an XImage's memory and put on the window: a shared
-// memory segment where MIT-SHM works for this client, else the pixels through the socket.
+// The loading screen on the window: where the server renders (XRender), the loader picture goes
+// up at its own size and the server stretches it over the window; else the core draws the
+// whole screen into an XImage's memory, put through a shared memory segment where MIT-SHM
+// works for this client, else through the socket.
 #include "platform/x11/x11_loader_image.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <vector>
 
 #include "images/loader_pixels.h"
 #include "platform/x11/x11_errors.h"
@@ -33,15 +38,112 @@ int BitsPerPixel(Display* display, int depth) {
     return bits;
 }
 
-// Set while an attach is tried: an X error then means the server cannot reach our segment
-// (a connection from another machine).
+// Set while requests that may be refused are tried (an attach: the server cannot reach our
+// segment from another machine; XRender's requests: a server without its formats or filters).
 bool attachFailed = false;
 XErrorHandler quietHandler = nullptr;
 
-// Notes the failed attach and passes every error on to the quiet handler.
+// Notes the failure and passes every error on to the quiet handler.
 int OnAttachError(Display* display, XErrorEvent* error) {
     attachFailed = true;
     return quietHandler ? quietHandler(display, error) : 0;
+}
+
+// Rows of a picture sent to the server in one image: a small buffer, reused.
+constexpr int UploadRows = 32;
+
+// `picture` as a server-side picture of `format` (RGB24 or ARGB32) at its own size; `word`
+// makes each pixel's 32-bit word from its red, green and blue. 0 when a request fails.
+template <typename Word>
+Picture UploadPicture(Display* display, ::Window window, XRenderPictFormat* format, int depth,
+                      const RgbPicture& picture, const Word& word) {
+    const Pixmap pixmap = XCreatePixmap(display, window, static_cast<unsigned>(picture.Width),
+                                        static_cast<unsigned>(picture.Height), static_cast<unsigned>(depth));
+    GC gc = XCreateGC(display, pixmap, 0, nullptr);
+    const std::size_t stride = static_cast<std::size_t>(picture.Width) * 4;
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(picture.Width) * UploadRows);
+    XImage image{};
+    image.width = picture.Width;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(words.data());
+    image.byte_order = NativeByteOrder();
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = NativeByteOrder();
+    image.bitmap_pad = 32;
+    image.depth = depth;
+    image.bytes_per_line = static_cast<int>(stride);
+    image.bits_per_pixel = 32;
+    for (int top = 0; top < picture.Height; top += UploadRows) {
+        image.height = std::min(UploadRows, picture.Height - top);
+        for (int y = 0; y < image.height; ++y) {
+            const std::uint8_t* source = picture.At(0, top + y);
+            std::uint32_t* out = words.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width);
+            for (int x = 0; x < picture.Width; ++x, source += 3) out[x] = word(source);
+        }
+        if (!XInitImage(&image)) break;
+        XPutImage(display, pixmap, gc, &image, 0, 0, 0, top, static_cast<unsigned>(picture.Width),
+                  static_cast<unsigned>(image.height));
+    }
+    XFreeGC(display, gc);
+    const Picture result = XRenderCreatePicture(display, pixmap, format, 0, nullptr);
+    XFreePixmap(display, pixmap);  // the picture keeps it
+    return result;
+}
+
+// Through XRender: the loader picture at its own size, stretched by the server over the window
+// as the core stretches it (bilinear between pixel centres, the edges clamped), the corners
+// over it with their key colour see-through. The client sends a quarter of the window's pixels
+// and writes none of the window's memory. False where the server cannot.
+bool PutScaledByServer(Display* display, ::Window window, Visual* visual, const LoaderScene& scene, int width,
+                       int height) {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    // Pad repeat and filters came with XRender 0.10.
+    if (!XRenderQueryExtension(display, &eventBase, &errorBase) || !XRenderQueryVersion(display, &major, &minor) ||
+        (major == 0 && minor < 10)) {
+        return false;
+    }
+    XRenderPictFormat* windowFormat = XRenderFindVisualFormat(display, visual);
+    XRenderPictFormat* rgbFormat = XRenderFindStandardFormat(display, PictStandardRGB24);
+    XRenderPictFormat* argbFormat = XRenderFindStandardFormat(display, PictStandardARGB32);
+    const RgbPicture& background = scene.Background;
+    if (!windowFormat || !rgbFormat || !argbFormat || background.Width <= 0 || background.Height <= 0) return false;
+    XSync(display, False);
+    attachFailed = false;
+    quietHandler = XSetErrorHandler(&OnAttachError);
+    const Picture target = XRenderCreatePicture(display, window, windowFormat, 0, nullptr);
+    const Picture stretched = UploadPicture(display, window, rgbFormat, 24, background, [](const std::uint8_t* p) {
+        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    });
+    // The window's pixel (x, y) samples the picture at ((x + 0.5) · scale − 0.5, …).
+    XTransform transform{};
+    transform.matrix[0][0] = XDoubleToFixed(static_cast<double>(background.Width) / width);
+    transform.matrix[1][1] = XDoubleToFixed(static_cast<double>(background.Height) / height);
+    transform.matrix[2][2] = XDoubleToFixed(1.0);
+    XRenderSetPictureTransform(display, stretched, &transform);
+    XRenderSetPictureFilter(display, stretched, FilterBilinear, nullptr, 0);
+    XRenderPictureAttributes attributes{};
+    attributes.repeat = RepeatPad;
+    XRenderChangePicture(display, stretched, CPRepeat, &attributes);
+    // Drawn in full before anything shows it: the window's pixels change in one step.
+    XRenderComposite(display, PictOpSrc, stretched, None, target, 0, 0, 0, 0, 0, 0, static_cast<unsigned>(width),
+                     static_cast<unsigned>(height));
+    XRenderFreePicture(display, stretched);
+    for (const LoaderCorner& corner : scene.Corners) {
+        const RgbPicture& picture = corner.Picture;
+        if (picture.Width <= 0 || picture.Height <= 0) continue;
+        const std::uint8_t* key = picture.At(0, picture.Height - 1);
+        const Picture keyed = UploadPicture(display, window, argbFormat, 32, picture, [key](const std::uint8_t* p) {
+            if (p[0] == key[0] && p[1] == key[1] && p[2] == key[2]) return std::uint32_t{0};
+            return 0xff000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        });
+        XRenderComposite(display, PictOpOver, keyed, None, target, 0, 0, 0, 0, corner.Left, corner.Top,
+                         static_cast<unsigned>(picture.Width), static_cast<unsigned>(picture.Height));
+        XRenderFreePicture(display, keyed);
+    }
+    XRenderFreePicture(display, target);
+    XSync(display, False);  // the server has drawn it
+    XSetErrorHandler(quietHandler);
+    return !attachFailed;
 }
 
 // Through a shared memory segment; false when MIT-SHM is not offered or does not work for us.
@@ -127,6 +229,7 @@ LoaderImageWay PutLoaderImage(Display* display, ::Window window, const LoaderSce
     if (!XGetWindowAttributes(display, window, &attributes) || TakeWindowGone(window)) return LoaderImageWay::NotPut;
     Visual* visual = attributes.visual;
     if (visual->c_class != TrueColor || BitsPerPixel(display, attributes.depth) != 32) return LoaderImageWay::NotPut;
+    if (PutScaledByServer(display, window, visual, scene, width, height)) return LoaderImageWay::ScaledByServer;
     const PixelMasks masks{static_cast<std::uint32_t>(visual->red_mask), static_cast<std::uint32_t>(visual->green_mask),
                            static_cast<std::uint32_t>(visual->blue_mask)};
     if (PutShared(display, window, visual, attributes.depth, scene, width, height, masks)) {

@@ -1,5 +1,7 @@
-// The loading screen put on an X window as an image, before any GL driver is loaded: through
-// MIT-SHM where the server offers it to this client, else with XPutImage.
+// The loading screen put on an X window as an image, before any GL driver is loaded: the
+// loader picture stretched by the server where it renders (XRender), else the whole screen
+// drawn here and put through MIT-SHM where the server offers it to this client, else with
+// XPutImage.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -9,7 +11,7 @@
 namespace drellion {
 
 // How the loading screen reached the window.
-enum class LoaderImageWay { NotPut, SharedMemory, Socket };
+enum class LoaderImageWay { NotPut, ScaledByServer, SharedMemory, Socket };
 
 // Puts the loading screen of `scene` over the width × height window `window`. NotPut when the
 // window's visual is not TrueColor with 32-bit pixels (the GL context draws it then) or the

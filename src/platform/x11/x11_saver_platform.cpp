@@ -7,19 +7,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "display/server_key.h"
-#include "music/create_music_player.h"
 #include "platform/x11/x11_gamma.h"
 #include "platform/x11/x11_gamma_watchdog.h"
 #include "platform/x11/x11_preview.h"
-#include "platform/x11/x11_saver_daemon.h"
 #include "platform/linux/linux_autostart.h"
-#include "platform/linux/linux_idle_startup.h"
 #include "platform/linux/linux_data_dir.h"
+#include "platform/linux/linux_music_module.h"
 #include "platform/linux/linux_processes.h"
 #include "platform/linux/linux_shared_record.h"
-#include "platform/gtk/gtk_settings_dialog.h"
 
 namespace drellion {
 
@@ -28,14 +26,8 @@ std::filesystem::path X11SaverPlatform::DataDir() {
 }
 
 int X11SaverPlatform::RunSettingsDialog(const SaverPaths& paths, const TextValues& texts) {
-    const auto daemon = [] {
-        if (XScreenSaverDaemonRuns()) return SessionSaverDaemon::XScreenSaver;
-        return MateScreenSaverOnSessionBus() ? SessionSaverDaemon::MateScreenSaver : SessionSaverDaemon::NoDaemon;
-    };
-    LinuxIdleStartup idleStartup(
-        XdgIdleStartup(AutostartEntryPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), OwnProgramPath()),
-        OwnProgramPath(), daemon);
-    return RunGtkSettingsDialog(paths, texts, *this, idleStartup);
+    if (!dialog_) throw std::logic_error("this program has no settings dialog");
+    return dialog_(paths, texts, *this);
 }
 
 std::unique_ptr<PreviewPlatform> X11SaverPlatform::OpenPreview(std::int64_t hostWindow, const RgbPicture& picture) {
@@ -53,7 +45,8 @@ std::unique_ptr<ShowPlatform> X11SaverPlatform::OpenShow(MonitorMode monitors) {
 }
 
 std::unique_ptr<MusicPlayer> X11SaverPlatform::OpenMusic() {
-    return CreateMusicPlayer();
+    // Loaded with the device, after the loading screen: the start maps no audio library.
+    return OpenMusicModule(OwnProgramPath(), [this](const std::string& note) { ReportQuietly(note); });
 }
 
 void X11SaverPlatform::ReportError(const std::string& message) {

@@ -1,16 +1,25 @@
-// The saver's modes on Linux: data under the XDG config folder, the X11 show, the GTK
-// dialog, the Xlib preview, errors on stderr.
+// The saver's modes on Linux: data under the XDG config folder, the X11 show, the settings
+// dialog it is given, the Xlib preview, errors on stderr.
 #pragma once
+
+#include <functional>
 
 #include "platform/platform.h"
 #include "platform/x11/x11_show.h"
 
 namespace drellion {
 
+// Runs the settings dialog until it closes and returns the exit code; throws SaverError when
+// it cannot open. The GTK dialog lives in a program of its own (drellion-settings), so that the
+// show's program loads none of GTK's libraries.
+using SettingsDialogRunner = std::function<int(const SaverPaths&, const TextValues&, SaverPlatform&)>;
+
 // SaverPlatform for X11 desktops and screen lockers.
 class X11SaverPlatform final : public SaverPlatform {
 public:
-    explicit X11SaverPlatform(X11ShowTarget target) : target_(target) {}
+    // `dialog` runs the settings dialog; without one the dialog modes report an error.
+    explicit X11SaverPlatform(X11ShowTarget target, SettingsDialogRunner dialog = {})
+        : target_(target), dialog_(std::move(dialog)) {}
 
     std::filesystem::path DataDir() override;
     std::filesystem::path LegacyDataDir() override { return {}; }
@@ -32,6 +41,7 @@ public:
 
 private:
     X11ShowTarget target_;
+    SettingsDialogRunner dialog_;
     SystemClock clock_;
 };
 

@@ -153,7 +153,7 @@ void X11ShowPlatform::TakeOverLoadingScreen() {
         glXSwapBuffers(display_, window_);
         renderer_->Finish();
     }
-    loaderScene_.reset();
+    loaderScene_ = nullptr;
     if (loaderWindow_) {
         XDestroyWindow(display_, loaderWindow_);
         loaderWindow_ = 0;
@@ -257,8 +257,13 @@ void X11ShowPlatform::ShowLoadingScreen(const LoaderScene& scene) {
         window_ = CreateOwnWindow(nullptr, CopyFromParent, 0);  // the root's visual and depth
         TakeTheScreen();
     }
-    loaderScene_ = scene;  // for a GL window that must draw it again
     loaderImage_ = PutLoaderImage(display_, window_, scene, input_.Width, input_.Height);
+    // The GL context comes while the scene is at hand, for a GL window that must draw it again.
+    struct ForgetScene {
+        const LoaderScene*& Scene;
+        ~ForgetScene() { Scene = nullptr; }
+    } forget{loaderScene_};
+    loaderScene_ = &scene;
     if (!StopRequested()) EnsureWindowAndContext();
 }
 

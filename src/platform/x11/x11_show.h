@@ -111,7 +111,9 @@ private:
     bool ownsWindow_ = false;
     ::Window loaderWindow_ = 0;  // the loading screen's, while a GL window of another visual replaces it
     LoaderImageWay loaderImage_ = LoaderImageWay::NotPut;  // how the loading screen reached window_
-    std::optional<LoaderScene> loaderScene_;  // until the GL context has taken over
+    // The scene ShowLoadingScreen was given, while it makes the GL context (which may draw it
+    // again); not copied: a copy of its pictures cost more than the put.
+    const LoaderScene* loaderScene_ = nullptr;
     ShowWindows windows_;  // where our own GL window and the black windows go
     std::vector<::Window> blackWindows_;
     std::optional<X11GlContext> gl_;

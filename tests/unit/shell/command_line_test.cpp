@@ -61,5 +61,23 @@ TEST(CommandLine, ABadWindowNumberIsAConversionErrorInEveryMode) {
     EXPECT_EQ(ParseWindowNumber("+8"), 8);
 }
 
+TEST(CommandLine, OnlyTheDialogModesGoToTheSettingsProgram) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        bool Dialog;
+    };
+    const Case cases[] = {
+        {{}, true},          {{"/c"}, true},         {{"/c:5678"}, true},   {{"/r"}, true},
+        {{"/f"}, true},      {{"/9"}, true},         {{"", "77"}, true},    {{"/s"}, false},
+        {{"/p", "5"}, false}, {{"/a", "5"}, false},   {{"/u", "5"}, false},  {{"/x"}, false},
+        {{"/c", "x"}, false},  // the window number cannot be read: the show's program says so
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.Arguments) shown += "[" + a + "]";
+        EXPECT_EQ(IsSettingsLaunch(c.Arguments), c.Dialog) << shown;
+    }
+}
+
 }  // namespace
 }  // namespace drellion

@@ -197,7 +197,8 @@ TEST(RunShow, StepsRunInTheirOrderAndNothingIsLeftBehind) {
     test::NullSaverPlatform platform(folder.Path());
     platform.PrepareShow = [](test::NullShowPlatform& show) { show.Script.push_back({EventKind::KeyDown, 'A'}); };
     EXPECT_EQ(StartSaver({"/s"}, platform), 0);
-    EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "SetVolume 55", "ShowLoadingScreen",
+    // The audio device opens once the loading screen is up.
+    EXPECT_TRUE(InOrder(platform.Log, {"SetVolume 55", "ShowLoadingScreen", "SoundInit",
                                        "CreateGLWindow Drellion 3D Screensaver", "ShowGLWindow", "MusicPlay track.mus",
                                        "ReleaseGL", "SoundStop all"}))
         << ::testing::PrintToString(platform.Log);
@@ -215,7 +216,8 @@ TEST(RunShow, AStopWhileTheLoadingScreenGoesUpEndsTheShowBeforeTheTrackAndTheGLW
     EXPECT_EQ(StartSaver({"/s"}, platform), 0);
     EXPECT_TRUE(InOrder(platform.Log, {"ShowLoadingScreen", "ReleaseGL", "SoundStop all"}))
         << ::testing::PrintToString(platform.Log);
-    for (const char* skipped : {"CreateGLWindow Drellion 3D Screensaver", "ShowGLWindow", "MusicPlay track.mus"}) {
+    for (const char* skipped :
+         {"SoundInit", "CreateGLWindow Drellion 3D Screensaver", "ShowGLWindow", "MusicPlay track.mus"}) {
         EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), skipped), 0) << skipped;
     }
     EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
@@ -246,7 +248,7 @@ TEST(RunShow, MusicFollowsTheSettingsAndTheMode) {
     };
     const Case cases[] = {
         {{"/s"}, "CheckBox_Music    .Checked=0\r\n", false, {"SoundInit"}, {"SetVolume 55", "MusicPlay track.mus", "SoundStop all"}},
-        {{"/u", "77"}, "", false, {"SoundInit", "SetFromSettingsPreview", "SetVolume 55", "ReleaseGL", "NotifyHost 77", "SoundStop all"}, {"MusicPlay track.mus"}},
+        {{"/u", "77"}, "", false, {"SetFromSettingsPreview", "SetVolume 55", "SoundInit", "ReleaseGL", "NotifyHost 77", "SoundStop all"}, {"MusicPlay track.mus"}},
         {{"/u", "0"}, "", false, {"ReleaseGL"}, {"NotifyHost 0"}},
         {{"/s"}, "", true, {"SetVolume 55", "SoundStop all"}, {"MusicPlay track.mus"}},
         {{"/s"}, "TrackBar_Volume   .Position=150\r\n", false, {"SetVolume 99"}, {}},
@@ -337,8 +339,9 @@ TEST(RunShow, AShowThatCannotStartSaysSoAndCleansUp) {
     test::NullSaverPlatform platform(folder.Path());
     platform.ShowFails = true;
     EXPECT_EQ(StartSaver({"/s"}, platform), 1);
-    EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "Error cannot open the X display (DISPLAY is not set)", "SoundStop all"}))
+    EXPECT_TRUE(InOrder(platform.Log, {"Error cannot open the X display (DISPLAY is not set)", "SoundStop all"}))
         << ::testing::PrintToString(platform.Log);
+    EXPECT_EQ(std::count(platform.Log.begin(), platform.Log.end(), "SoundInit"), 0) << "no device opened for nothing";
     EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 }
 
@@ -456,7 +459,7 @@ TEST(RunShow, HackOverridesApplyToTheRun) {
     hack.Overrides.Volume = 80;
     hack.Overrides.Gamma = 30;
     EXPECT_EQ(StartHackShow(hack, platform), 0);
-    EXPECT_TRUE(InOrder(platform.Log, {"SoundInit", "SetVolume 80", "WriteGamma", "WriteGamma", "ReleaseGL"}));
+    EXPECT_TRUE(InOrder(platform.Log, {"SetVolume 80", "SoundInit", "WriteGamma", "WriteGamma", "ReleaseGL"}));
     EXPECT_EQ(test::NamesIn(folder.Path()), std::vector<std::string>{});
 
     // The saved file is not read: music off, another volume, a broken gamma and a second clock
@@ -466,7 +469,7 @@ TEST(RunShow, HackOverridesApplyToTheRun) {
                               "TrackBar_Gamma    .Position=999\r\nRadioButton_24    .Checked=1\r\n");
     test::NullSaverPlatform defaults(stored.Path());
     EXPECT_EQ(StartHackShow(HackArguments{}, defaults), 0);
-    EXPECT_TRUE(InOrder(defaults.Log, {"SoundInit", "SetVolume 55", "MusicPlay track.mus", "SoundStop all"}));
+    EXPECT_TRUE(InOrder(defaults.Log, {"SetVolume 55", "SoundInit", "MusicPlay track.mus", "SoundStop all"}));
     EXPECT_EQ(std::count_if(defaults.Log.begin(), defaults.Log.end(),
                             [](const std::string& entry) { return entry.rfind("WriteGamma", 0) == 0 ||
                                                                   entry.rfind("Quietly", 0) == 0; }),
