@@ -129,7 +129,6 @@ void DrawCorner(const LoaderCorner& corner, int width, int height, const Packer&
                 std::size_t strideBytes) {
     const RgbPicture& picture = corner.Picture;
     if (picture.Width <= 0 || picture.Height <= 0) return;
-    const std::uint8_t* key = picture.At(0, picture.Height - 1);
     for (int y = 0; y < picture.Height; ++y) {
         const int sy = corner.Top + y;
         if (sy < 0 || sy >= height) continue;
@@ -138,7 +137,7 @@ void DrawCorner(const LoaderCorner& corner, int width, int height, const Packer&
             const int sx = corner.Left + x;
             if (sx < 0 || sx >= width) continue;
             const std::uint8_t* p = picture.At(x, y);
-            if (p[0] == key[0] && p[1] == key[1] && p[2] == key[2]) continue;
+            if (IsKeyColour(picture, p)) continue;
             out[sx] = pack(p[0], p[1], p[2]);
         }
     }

@@ -12,8 +12,6 @@ namespace drellion {
 
 void DrawColourKeyed(RgbPicture& screen, const RgbPicture& corner, int left, int top) {
     if (corner.Width <= 0 || corner.Height <= 0) return;
-    const std::uint8_t* key = corner.At(0, corner.Height - 1);
-    const std::uint8_t keyR = key[0], keyG = key[1], keyB = key[2];
     for (int y = 0; y < corner.Height; ++y) {
         const int sy = top + y;
         if (sy < 0 || sy >= screen.Height) continue;
@@ -21,7 +19,7 @@ void DrawColourKeyed(RgbPicture& screen, const RgbPicture& corner, int left, int
             const int sx = left + x;
             if (sx < 0 || sx >= screen.Width) continue;
             const std::uint8_t* p = corner.At(x, y);
-            if (p[0] == keyR && p[1] == keyG && p[2] == keyB) continue;
+            if (IsKeyColour(corner, p)) continue;
             std::copy_n(p, 3, screen.At(sx, sy));
         }
     }
@@ -80,14 +78,12 @@ LoaderScene BuildLoaderScene(int width, int height) {
 std::vector<std::uint8_t> KeyedRgba(const RgbPicture& corner) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(corner.Width) * corner.Height * 4);
     if (corner.Width <= 0 || corner.Height <= 0) return rgba;
-    const std::uint8_t* key = corner.At(0, corner.Height - 1);
-    const std::uint8_t keyR = key[0], keyG = key[1], keyB = key[2];
     for (int y = 0; y < corner.Height; ++y) {
         for (int x = 0; x < corner.Width; ++x) {
             const std::uint8_t* p = corner.At(x, y);
             std::uint8_t* out = rgba.data() + (static_cast<std::size_t>(y) * corner.Width + x) * 4;
             std::copy_n(p, 3, out);
-            out[3] = p[0] == keyR && p[1] == keyG && p[2] == keyB ? 0 : 255;
+            out[3] = IsKeyColour(corner, p) ? 0 : 255;
         }
     }
     return rgba;

@@ -27,6 +27,13 @@ struct LoaderScene {
 // then "TGA_RD" bottom right, "TGA_RU" top right, "TGA_LD" bottom left, "TGA_LU" top left.
 LoaderScene BuildLoaderScene(int width, int height);
 
+// True when `pixel` (of `corner`, which is not empty) has the corner's key colour, that of its
+// bottom-left pixel: the see-through part of every corner picture, however it is drawn.
+inline bool IsKeyColour(const RgbPicture& corner, const std::uint8_t* pixel) {
+    const std::uint8_t* key = corner.At(0, corner.Height - 1);
+    return pixel[0] == key[0] && pixel[1] == key[1] && pixel[2] == key[2];
+}
+
 // The corner as RGBA: alpha 0 where its pixel has the key colour, 255 elsewhere.
 std::vector<std::uint8_t> KeyedRgba(const RgbPicture& corner);
 

@@ -131,9 +131,8 @@ bool PutScaledByServer(Display* display, ::Window window, Visual* visual, const 
     for (const LoaderCorner& corner : scene.Corners) {
         const RgbPicture& picture = corner.Picture;
         if (picture.Width <= 0 || picture.Height <= 0) continue;
-        const std::uint8_t* key = picture.At(0, picture.Height - 1);
-        const Picture keyed = UploadPicture(display, window, argbFormat, 32, picture, [key](const std::uint8_t* p) {
-            if (p[0] == key[0] && p[1] == key[1] && p[2] == key[2]) return std::uint32_t{0};
+        const Picture keyed = UploadPicture(display, window, argbFormat, 32, picture, [&picture](const std::uint8_t* p) {
+            if (IsKeyColour(picture, p)) return std::uint32_t{0};
             return 0xff000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
         });
         XRenderComposite(display, PictOpOver, keyed, None, target, 0, 0, 0, 0, corner.Left, corner.Top,
