@@ -130,6 +130,16 @@ class SaverTestCase(unittest.TestCase):
         process.stdout.close()
         process.stderr.close()
 
+    def lone_saver(self):
+        """A copy of the saver alone in a bin/ folder of its own: none of the programs and modules
+        it looks for beside it or in ../libexec/drellion; removed after the test."""
+        folder = tempfile.mkdtemp(prefix="drellion-alone-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        alone = os.path.join(folder, "bin", "drellion")
+        os.makedirs(os.path.dirname(alone))
+        shutil.copy2(BINARY, alone)
+        return alone
+
     def data_files(self):
         """The files left in the data folder."""
         return sorted(os.listdir(self.data_dir)) if os.path.isdir(self.data_dir) else []

@@ -1,10 +1,8 @@
 """One music per desk: two shows on one display (a locker's hack per monitor) play the track
 once, through SDL's disk driver, one output file each, whichever way each spells the display."""
 import os
-import shutil
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
 
@@ -45,11 +43,8 @@ class DeskMusicTest(SaverTestCase):
     def test_without_its_music_module_the_show_runs_silent_and_says_why(self):
         # The saver alone in a bin/ folder: drellion-music.so neither beside it nor in
         # ../libexec/drellion.
-        folder = tempfile.mkdtemp(prefix="drellion-alone-")
-        self.addCleanup(shutil.rmtree, folder, True)
-        alone = os.path.join(folder, "bin", "drellion")
-        os.makedirs(os.path.dirname(alone))
-        shutil.copy2(os.environ["DRELLION_BINARY"], alone)
+        alone = self.lone_saver()
+        folder = os.path.dirname(os.path.dirname(alone))
         output = os.path.join(self.home, "audio.raw")
         with VirtualDisplay(640, 480) as display:
             env = display.env({"XDG_CONFIG_HOME": self.home, "SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": output})

@@ -9,7 +9,6 @@ import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -351,11 +350,8 @@ class DialogTest(SaverTestCase):
     def test_without_its_settings_program_the_dialog_modes_say_so_and_leave_no_files(self):
         # The saver alone in a bin/ folder: drellion-settings neither beside it nor in
         # ../libexec/drellion. The stored settings stay (not even the first launch's delete).
-        folder = tempfile.mkdtemp(prefix="drellion-alone-")
-        self.addCleanup(shutil.rmtree, folder, True)
-        alone = os.path.join(folder, "bin", "drellion")
-        os.makedirs(os.path.dirname(alone))
-        shutil.copy2(os.environ["DRELLION_BINARY"], alone)
+        alone = self.lone_saver()
+        folder = os.path.dirname(os.path.dirname(alone))
         self.write_user_file(b"TrackBar_Volume   .Position=12\r\n")
         with steady_display() as display:
             for args in (("/c",), ("/f",)):

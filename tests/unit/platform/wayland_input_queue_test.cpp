@@ -250,11 +250,44 @@ public:
     static constexpr std::uint32_t ConfigureSerial = 7;
 };
 
-int Clicks(const std::deque<Event>& events) {
-    int clicks = 0;
-    for (const Event& event : events) clicks += event.Kind == EventKind::ButtonDown ? 1 : 0;
-    return clicks;
+// How many of `events` are of `kind`.
+int Count(const std::deque<Event>& events, EventKind kind) {
+    int count = 0;
+    for (const Event& event : events) count += event.Kind == kind ? 1 : 0;
+    return count;
 }
+
+int Clicks(const std::deque<Event>& events) { return Count(events, EventKind::ButtonDown); }
+int Closes(const std::deque<Event>& events) { return Count(events, EventKind::Close); }
+
+// The watching thread, as the show runs it: it reads the queue until stopped; `Counted` follows
+// how many events of one kind it has seen.
+class WatchingThread {
+public:
+    WatchingThread(WaylandInputQueue& queue, EventKind kind)
+        : thread_([this, &queue, kind] {
+              while (!stop_) {
+                  queue.Await(20, seen_);
+                  Counted = Count(seen_, kind);
+              }
+          }) {}
+    ~WatchingThread() { Stop(); }
+    // Joins the thread; what it saw is then the test's to read.
+    const std::deque<Event>& Stop() {
+        if (thread_.joinable()) {
+            stop_ = true;
+            thread_.join();
+        }
+        return seen_;
+    }
+
+    std::atomic<int> Counted{0};
+
+private:
+    std::atomic<bool> stop_{false};
+    std::deque<Event> seen_;  // the thread's until it is joined
+    std::thread thread_;      // last: it starts once the rest is made
+};
 
 // Waits up to 5 s for `done`.
 template <typename Done>
@@ -271,20 +304,12 @@ TEST(WaylandInputQueueTest, TheWatchingThreadSeesClicksWhileTheShowIsBusyAndTheS
     TinyCompositor compositor;
     WaylandConnection connection;
     WaylandInputQueue input(connection);
-    std::atomic<int> watched{0};
-    std::atomic<bool> stop{false};
-    std::deque<Event> seen;  // the watching thread's until it is joined
-    std::thread watcher([&] {
-        while (!stop) {
-            input.Await(20, seen);
-            watched = Clicks(seen);
-        }
-    });
+    WatchingThread watcher(input, EventKind::ButtonDown);
 
     // The show's thread touches nothing meanwhile (as inside a driver load): the watching
     // thread alone reads the click.
     compositor.Click(1);
-    EXPECT_TRUE(WaitFor([&] { return watched == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return watcher.Counted == 1; }));
     std::deque<Event> pending;
     input.TakeInto(pending);
     EXPECT_EQ(Clicks(pending), 1) << "the show gets the click the watching thread read";
@@ -294,12 +319,10 @@ TEST(WaylandInputQueueTest, TheWatchingThreadSeesClicksWhileTheShowIsBusyAndTheS
     EXPECT_TRUE(WaitFor([&] {
         connection.Dispatch(5, input.ReadyFd());
         input.TakeInto(pending);
-        return Clicks(pending) >= 21 && watched >= 21;
+        return Clicks(pending) >= 21 && watcher.Counted >= 21;
     }));
-    stop = true;
-    watcher.join();
+    EXPECT_EQ(Clicks(watcher.Stop()), 21);
     EXPECT_EQ(Clicks(pending), 21);
-    EXPECT_EQ(Clicks(seen), 21);
     EXPECT_FALSE(connection.Lost());
 
     // With no thread watching, the show's own reads bring the input.
@@ -309,18 +332,6 @@ TEST(WaylandInputQueueTest, TheWatchingThreadSeesClicksWhileTheShowIsBusyAndTheS
         input.TakeInto(pending);
         return Clicks(pending) == 23;
     }));
-}
-
-}  // namespace
-}  // namespace drellion
-
-namespace drellion {
-namespace {
-
-int Closes(const std::deque<Event>& events) {
-    int closes = 0;
-    for (const Event& event : events) closes += event.Kind == EventKind::Close ? 1 : 0;
-    return closes;
 }
 
 // The client's answers after the first "ack <serial>": the commits with a buffer.
@@ -337,15 +348,7 @@ TEST(WaylandSharedQueueTest, TheWatchingThreadAnswersABlackWindowAndSeesItsClose
     TinyCompositor compositor;
     WaylandConnection connection;
     WaylandInputQueue queue(connection);
-    std::atomic<int> closes{0};
-    std::atomic<bool> stop{false};
-    std::deque<Event> seen;  // the watching thread's until it is joined
-    std::thread watcher([&] {
-        while (!stop) {
-            queue.Await(20, seen);
-            closes = Closes(seen);
-        }
-    });
+    WatchingThread watcher(queue, EventKind::Close);
 
     // The show's thread makes the window and then touches nothing (as inside a driver load).
     std::unique_ptr<WaylandBlackWindow> black;
@@ -362,12 +365,10 @@ TEST(WaylandSharedQueueTest, TheWatchingThreadAnswersABlackWindowAndSeesItsClose
     // An output replaced ends nothing; the window closed and the last output gone each end the show.
     compositor.ReplaceOutput();
     compositor.CloseToplevel();
-    EXPECT_TRUE(WaitFor([&] { return closes == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return watcher.Counted == 1; }));
     compositor.RemoveOutput();
-    EXPECT_TRUE(WaitFor([&] { return closes == 2; }));
-    stop = true;
-    watcher.join();
-    EXPECT_EQ(Closes(seen), 2);
+    EXPECT_TRUE(WaitFor([&] { return watcher.Counted == 2; }));
+    EXPECT_EQ(Closes(watcher.Stop()), 2);
     std::deque<Event> pending;
     queue.TakeInto(pending);
     EXPECT_EQ(Closes(pending), 2) << "the show's thread gets them too";
@@ -375,21 +376,11 @@ TEST(WaylandSharedQueueTest, TheWatchingThreadAnswersABlackWindowAndSeesItsClose
     black.reset();
 }
 
-}  // namespace
-}  // namespace drellion
-
-namespace drellion {
-namespace {
-
 TEST(WaylandSharedQueueTest, TheTunnelsConfigureOfTheSizeShownIsAnsweredAtOnceAndANewSizeWaitsForTheCommitOfThatSize) {
     TinyCompositor compositor;
     WaylandConnection connection;
     WaylandInputQueue queue(connection);
-    std::atomic<bool> stop{false};
-    std::thread watcher([&] {
-        std::deque<Event> seen;
-        while (!stop) queue.Await(20, seen);
-    });
+    WatchingThread watcher(queue, EventKind::Close);
 
     // The show's thread makes the window, takes its first configure and shows a picture of its size.
     std::unique_ptr<WaylandToplevel> toplevel;
@@ -427,8 +418,7 @@ TEST(WaylandSharedQueueTest, TheTunnelsConfigureOfTheSizeShownIsAnsweredAtOnceAn
     EXPECT_TRUE(WaitFor([&] {
         return compositor.LogSince(shown) == std::vector<std::string>{"ack 20", "empty commit", "ack 21", "empty commit"};
     }));
-    stop = true;
-    watcher.join();
+    watcher.Stop();
     const std::lock_guard<std::mutex> lock(queue.Lock());
     toplevel.reset();
 }
