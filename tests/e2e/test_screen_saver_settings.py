@@ -177,19 +177,20 @@ class ScreenSaverSettingsTest(SaverTestCase):
         self.assertEqual(os.listdir(daemon.data_dir()), [])
         self.assertEqual(self.hack_errors(), [])
 
-    def overlay_shots(self, display, name, window="root"):
-        """Four pictures of the moving tunnel 0.4 s apart, once its overlays are in place (they
-        jump there some 2.7 s into the show); None when the tunnel does not move."""
+    def overlay_shots(self, display, name, window="root", shots="abcd"):
+        """A picture of the moving tunnel for each letter of `shots`, 0.4 s apart, once its
+        overlays are in place (they jump there some 2.7 s into the show); None when the tunnel
+        does not move."""
         def shoot(shot):
             return display.screenshot(os.path.join(self.shots, f"{name}-{shot}.png"), window)
         if not wait_for(lambda: moving_picture(shoot), 30, step=0.2):
             return None
         time.sleep(4)
-        shots = []
-        for shot in "abcd":
-            shots.append(shoot(f"overlays-{shot}"))
+        pictures = []
+        for shot in shots:
+            pictures.append(shoot(f"overlays-{shot}"))
             time.sleep(0.4)
-        return shots
+        return pictures
 
     def test_a_box_unticked_in_the_pane_is_off_in_the_preview_and_in_the_daemons_run(self):
         # The saver's own dialog saved "Show FPS" on, and the pane has it ticked (--fps).
@@ -238,7 +239,9 @@ class ScreenSaverSettingsTest(SaverTestCase):
         self.assertEqual(command_line(restarted[0])[:3], [daemon.binary, "--root", "--window-id"])
         self.assertTrue(wait_for(lambda: not [pid for pid in daemon.hack_pids() if "--fps" in command_line(pid)], 10),
                         "the hack with --fps has ended")
-        shots = self.overlay_shots(display, "pane-fps-unticked", hack_window(restarted[0]))
+        # Ten pictures: a light stretch of the tunnel's walls can fill the counter's corner for
+        # a second or two; the counter would stand there in every pair.
+        shots = self.overlay_shots(display, "pane-fps-unticked", hack_window(restarted[0]), "abcdefghij")
         self.assertIsNotNone(shots, "the tunnel moves in the preview pane")
         self.assertLess(min(light_in_pairs(shots, PREVIEW_FPS_BOX)), 5, "no FPS counter in the preview")
         display.xdotool("key", "ctrl+q")
