@@ -151,6 +151,12 @@ class Sway(_Compositor):
 
     # sway takes the first free name itself, and its runtime folder is its own.
     socket_name = "wayland-1"
+    # The headless outputs scan any client buffer out directly. A screenshot makes sway compose
+    # the output instead, into a buffer whose age counts composed frames only: the damage of the
+    # frames scanned out meanwhile is lost, and a window unchanged since (a black window, a held
+    # loading screen) reads back as what that buffer held before, the desk's grey. With every
+    # frame composed, the screenshot shows what sway shows.
+    command = ["sway", "-D", "noscanout"]
 
     def __init__(self, width=1280, height=1024, outputs=1):
         super().__init__(width, height)
@@ -176,7 +182,7 @@ class Sway(_Compositor):
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
 
-        self._start(["sway", "--config", config], env, preexec=_as_nobody if as_root else None)
+        self._start([*self.command, "--config", config], env, preexec=_as_nobody if as_root else None)
         return self
 
     def __exit__(self, *exc):
@@ -234,7 +240,7 @@ class NestedSway(Sway):
         env = self.outer.env({"HOME": self.runtime, "WLR_BACKENDS": "wayland", "WLR_RENDERER": "pixman",
                               "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_WL_OUTPUTS": str(self.outputs)})
         try:
-            self._start(["sway", "--config", config], env, preexec=_as_nobody if os.geteuid() == 0 else None)
+            self._start([*self.command, "--config", config], env, preexec=_as_nobody if os.geteuid() == 0 else None)
         except Exception:
             self.outer.__exit__(None, None, None)
             raise
