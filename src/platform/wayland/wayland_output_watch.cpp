@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/wayland/wayland_proxy_on_queue.h"
+
 namespace drellion {
 
 WaylandOutputWatch::WaylandOutputWatch(wl_display* display, wl_event_queue* queue) {
-    auto* onQueue = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(onQueue), queue);
-    registry_ = wl_display_get_registry(onQueue);
-    wl_proxy_wrapper_destroy(onQueue);
+    registry_ = wl_display_get_registry(ProxyOnQueue(display, queue).Get());
     static const wl_registry_listener listener = {&WaylandOutputWatch::OnGlobal, &WaylandOutputWatch::OnGlobalRemove};
     wl_registry_add_listener(registry_, &listener, this);
 }

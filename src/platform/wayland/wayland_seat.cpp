@@ -10,6 +10,7 @@
 
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_keys.h"
+#include "platform/wayland/wayland_proxy_on_queue.h"
 
 namespace drellion {
 
@@ -78,10 +79,8 @@ WaylandSeat::WaylandSeat(wl_registry* registry, std::uint32_t name, std::uint32_
     if (name == 0) return;
     // Bound through a wrapper on `queue`: the seat is made on that queue, so that no event of
     // it can be read onto another queue first; the keyboard and pointer it makes follow it.
-    auto* onQueue = static_cast<wl_registry*>(wl_proxy_create_wrapper(registry));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(onQueue), queue);
-    seat_ = static_cast<wl_seat*>(wl_registry_bind(onQueue, name, &wl_seat_interface, std::min(version, 5u)));
-    wl_proxy_wrapper_destroy(onQueue);
+    seat_ = static_cast<wl_seat*>(
+        wl_registry_bind(ProxyOnQueue(registry, queue).Get(), name, &wl_seat_interface, std::min(version, 5u)));
     wl_seat_add_listener(seat_, &SeatListener, this);
 }
 

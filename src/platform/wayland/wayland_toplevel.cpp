@@ -5,36 +5,19 @@
 
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_input_queue.h"
+#include "platform/wayland/wayland_proxy_on_queue.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace drellion {
-namespace {
-
-// `proxy`'s new objects made on `queue`: a wrapper, destroyed by the caller.
-template <typename Proxy>
-Proxy* OnQueue(Proxy* proxy, wl_event_queue* queue) {
-    auto* wrapper = static_cast<Proxy*>(wl_proxy_create_wrapper(proxy));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
-    return wrapper;
-}
-
-}  // namespace
 
 WaylandToplevel::WaylandToplevel(WaylandConnection& connection, WaylandInputQueue& queue, wl_output* output,
                                  const std::string& title, bool surfaceShared, std::function<void()> configured)
     : events_(queue.Events()), configured_(std::move(configured)) {
-    if (surfaceShared) {
-        wl_compositor* compositor = OnQueue(connection.Compositor(), queue.Queue());
-        surface_ = wl_compositor_create_surface(compositor);
-        wl_proxy_wrapper_destroy(compositor);
-    } else {
-        surface_ = wl_compositor_create_surface(connection.Compositor());
-    }
+    surface_ = surfaceShared ? wl_compositor_create_surface(ProxyOnQueue(connection.Compositor(), queue.Queue()).Get())
+                             : wl_compositor_create_surface(connection.Compositor());
     // Made through a wrapper on the shared queue: no configure can be read onto another queue
     // first, and the toplevel made from the xdg_surface follows it there.
-    xdg_wm_base* base = OnQueue(connection.WmBase(), queue.Queue());
-    xdgSurface_ = xdg_wm_base_get_xdg_surface(base, surface_);
-    wl_proxy_wrapper_destroy(base);
+    xdgSurface_ = xdg_wm_base_get_xdg_surface(ProxyOnQueue(connection.WmBase(), queue.Queue()).Get(), surface_);
     static const xdg_surface_listener surfaceListener = {&WaylandToplevel::OnSurfaceConfigure};
     xdg_surface_add_listener(xdgSurface_, &surfaceListener, this);
     toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
